@@ -1,0 +1,21 @@
+// The sub-commands of velmaro-cli. Each takes the words after its name and returns the exit code:
+// 0 done, 1 the file or the work failed, 2 bad usage or bad input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmaro::cli {
+
+using Arguments = std::vector<std::string>;
+
+int runShow(const Arguments &args);
+int runWrite(const Arguments &args);
+int runConvert(const Arguments &args);
+int runExport(const Arguments &args);
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+} // namespace velmaro::cli

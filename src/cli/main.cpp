@@ -1,0 +1,41 @@
+// velmaro-cli: records from the command line, for people who script their kennel records.
+#include "cli/Commands.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage: velmaro-cli show FILE.dg4 [--json]\n"
+    "       velmaro-cli write OUT.dg4 < record.json\n"
+    "       velmaro-cli convert [--force] SOURCE.dg2 [DEST.dg4]\n"
+    "       velmaro-cli convert [--force] --out-dir DIR FILE.dg2...\n"
+    "       velmaro-cli export RECORD.dg4 PAGE.html [--style STYLE.xml]\n";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace velmaro::cli;
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return kExitUsage;
+    }
+    const std::string command = argv[1];
+    const Arguments args(argv + 2, argv + argc);
+    if (command == "show")
+        return runShow(args);
+    if (command == "write")
+        return runWrite(args);
+    if (command == "convert")
+        return runConvert(args);
+    if (command == "export")
+        return runExport(args);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    std::cerr << "velmaro-cli: unknown command '" << command << "'\n" << kUsage;
+    return kExitUsage;
+}

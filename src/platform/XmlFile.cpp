@@ -1,0 +1,212 @@
+// XML reading and printing shared by the record, pick-list, preferences and style files.
+#include "platform/XmlFile.h"
+
+#include "platform/FileSystem.h"
+#include "platform/TextEncoding.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <tinyxml.h>
+
+namespace velmaro {
+
+namespace {
+
+// TinyXML's LoadFile turns CR LF and lone CR into LF before parsing; so do we.
+void normaliseLineEnds(std::string &text)
+{
+    if (text.find('\r') == std::string::npos)
+        return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            text[out++] = '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            text[out++] = text[i];
+        }
+    }
+    text.resize(out);
+}
+
+void appendIndent(std::string &out, int depth)
+{
+    out.append(static_cast<std::size_t>(depth) * 4, ' ');
+}
+
+void printNode(std::string &out, const TiXmlNode &node, int depth);
+
+void printElement(std::string &out, const TiXmlElement &element, int depth)
+{
+    appendIndent(out, depth);
+    out += '<';
+    out += element.Value();
+    for (const TiXmlAttribute *a = element.FirstAttribute(); a; a = a->Next()) {
+        out += ' ';
+        out += a->Name();
+        out += "=\"";
+        appendEscapedXml(out, a->Value());
+        out += '"';
+    }
+    const TiXmlNode *first = element.FirstChild();
+    if (!first) {
+        out += " />\r\n";
+        return;
+    }
+    const TiXmlText *onlyText = first->NextSibling() ? nullptr : first->ToText();
+    if (onlyText && !onlyText->CDATA()) {
+        out += '>';
+        appendEscapedXml(out, onlyText->Value());
+    } else {
+        out += ">\r\n";
+        for (const TiXmlNode *child = first; child; child = child->NextSibling())
+            printNode(out, *child, depth + 1);
+        appendIndent(out, depth);
+    }
+    out += "</";
+    out += element.Value();
+    out += ">\r\n";
+}
+
+void printNode(std::string &out, const TiXmlNode &node, int depth)
+{
+    if (const TiXmlElement *element = node.ToElement()) {
+        printElement(out, *element, depth);
+    } else if (const TiXmlText *text = node.ToText()) {
+        appendIndent(out, depth);
+        if (text->CDATA()) {
+            out += "<![CDATA[";
+            out += text->Value();
+            out += "]]>";
+        } else {
+            appendEscapedXml(out, text->Value());
+        }
+        out += "\r\n";
+    } else if (const TiXmlComment *comment = node.ToComment()) {
+        appendIndent(out, depth);
+        out += "<!--";
+        out += comment->Value();
+        out += "-->\r\n";
+    } else if (const TiXmlDeclaration *declaration = node.ToDeclaration()) {
+        appendIndent(out, depth);
+        out += "<?xml ";
+        if (*declaration->Version())
+            out += std::string("version=\"") + declaration->Version() + "\" ";
+        if (*declaration->Encoding())
+            out += std::string("encoding=\"") + declaration->Encoding() + "\" ";
+        if (*declaration->Standalone())
+            out += std::string("standalone=\"") + declaration->Standalone() + "\" ";
+        out += "?>\r\n";
+    }
+    // Unknown nodes are never built by the program and are not written.
+}
+
+} // namespace
+
+bool parseXmlText(std::string text, TiXmlDocument &document)
+{
+    document.Clear();
+    document.ClearError();
+    normaliseLineEnds(text);
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    return !document.Error();
+}
+
+XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document)
+{
+    document.Clear();
+    if (!fileExists(path))
+        return folderExists(path) ? XmlLoad::Unreadable : XmlLoad::NoFile;
+    std::string bytes;
+    if (!readFileBytes(path, bytes) || bytes.empty())
+        return XmlLoad::Unreadable;
+    return parseXmlText(decodeFileText(std::move(bytes)), document) ? XmlLoad::Loaded : XmlLoad::Unreadable;
+}
+
+void appendEscapedXml(std::string &out, std::string_view value)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::size_t plainStart = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        const char *entity = nullptr;
+        switch (c) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = "&quot;"; break;
+        case '\'': entity = "&apos;"; break;
+        default:
+            if (c >= 32)
+                continue;
+        }
+        out.append(value.data() + plainStart, i - plainStart);
+        plainStart = i + 1;
+        if (entity) {
+            out += entity;
+        } else {
+            const char reference[] = {'&', '#', 'x', kHex[c >> 4], kHex[c & 15], ';'};
+            out.append(reference, sizeof reference);
+        }
+    }
+    out.append(value.data() + plainStart, value.size() - plainStart);
+}
+
+std::string printXml(const TiXmlDocument &document)
+{
+    std::string out;
+    for (const TiXmlNode *node = document.FirstChild(); node; node = node->NextSibling())
+        printNode(out, *node, 0);
+    return out;
+}
+
+std::string elementText(const TiXmlElement *element)
+{
+    if (!element)
+        return {};
+    const TiXmlNode *first = element->FirstChild();
+    const TiXmlText *text = first ? first->ToText() : nullptr;
+    return text ? std::string(text->Value()) : std::string();
+}
+
+const TiXmlElement *childElement(const TiXmlNode *parent, const char *name)
+{
+    return parent ? parent->FirstChildElement(name) : nullptr;
+}
+
+TiXmlElement *addTextElement(TiXmlNode &parent, const char *name, const std::string &text)
+{
+    auto *element = new TiXmlElement(name);
+    element->LinkEndChild(new TiXmlText(text));
+    parent.LinkEndChild(element);
+    return element;
+}
+
+bool parseInt32(const std::string &text, int32_t &value)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+    int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > int64_t(std::numeric_limits<int32_t>::max()) + 1)
+            return false;
+    }
+    const int64_t signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > std::numeric_limits<int32_t>::max())
+        return false;
+    value = static_cast<int32_t>(signedValue);
+    return true;
+}
+
+} // namespace velmaro

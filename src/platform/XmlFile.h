@@ -1,0 +1,44 @@
+// Reading XML files into TinyXML documents and printing documents in the program's byte layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TiXmlDocument;
+class TiXmlElement;
+class TiXmlNode;
+
+namespace velmaro {
+
+enum class XmlLoad { Loaded, NoFile, Unreadable };
+
+// Loads a file the way TinyXML's LoadFile does (line ends made LF, default white-space
+// condensing), except that a file that is not valid UTF-8 is read as Windows-1252.
+// Unreadable covers a file that cannot be opened, is empty or is not well-formed.
+XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document);
+
+// Parses text that is already UTF-8 the same way.
+bool parseXmlText(std::string text, TiXmlDocument &document);
+
+// Appends value with the program's escaping: & < > " ' as entities, bytes below 32 as "&#xHH;".
+void appendEscapedXml(std::string &out, std::string_view value);
+
+// The document as the program writes it: CR LF after every line, four blanks per level, an
+// element with one text child on one line, an element without children as "<Name />".
+std::string printXml(const TiXmlDocument &document);
+
+// The text of an element's first child when that child is text, "" otherwise.
+std::string elementText(const TiXmlElement *element);
+
+// The first child element of parent with the given name, or nullptr (parent may be nullptr).
+const TiXmlElement *childElement(const TiXmlNode *parent, const char *name);
+
+// Adds <name>text</name> under parent, always with a text child so it prints as a pair of tags.
+TiXmlElement *addTextElement(TiXmlNode &parent, const char *name, const std::string &text);
+
+// Strict decimal conversion to a signed 32-bit integer; false for empty, non-numeric or
+// out-of-range text.
+bool parseInt32(const std::string &text, int32_t &value);
+
+} // namespace velmaro

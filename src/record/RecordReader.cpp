@@ -1,0 +1,203 @@
+// Forgiving reading of the ".dg4" file: once the file has parsed and its version is right, each
+// value is read on its own, and one that cannot be read is named and left at its empty value.
+#include "record/RecordFile.h"
+
+#include "platform/TextEncoding.h"
+#include "platform/XmlFile.h"
+
+#include <tinyxml.h>
+
+namespace velmaro {
+
+namespace {
+
+class ValueReader {
+public:
+    ValueReader(const TiXmlElement *root, std::vector<std::string> &errors) : m_root(root), m_errors(errors) {}
+
+    // Reads group/field into target; a missing element names itself as group:errorName.
+    void text(const char *group, const char *field, std::string &target, const char *errorName = nullptr)
+    {
+        const TiXmlElement *element = childElement(childElement(m_root, group), field);
+        if (!element) {
+            fail(group, errorName ? errorName : field);
+            return;
+        }
+        target = elementText(element);
+    }
+
+    // Reads a value that must be a number; the target keeps its value when it is not one.
+    void number(const char *group, const char *field, int32_t &target)
+    {
+        std::string value;
+        int32_t parsed = 0;
+        if (!present(group, field, value) || !parseInt32(value, parsed)) {
+            fail("ExtraNotes", field);
+            return;
+        }
+        target = parsed;
+    }
+
+    bool present(const char *group, const char *field, std::string &value)
+    {
+        const TiXmlElement *element = childElement(childElement(m_root, group), field);
+        if (!element)
+            return false;
+        value = elementText(element);
+        return true;
+    }
+
+    void fail(const char *group, const char *field) { m_errors.push_back(std::string(group) + ":" + field); }
+
+private:
+    const TiXmlElement *m_root;
+    std::vector<std::string> &m_errors;
+};
+
+// Reads the five named children of a row; false when one of them is missing.
+template <std::size_t N>
+bool readRowFields(const TiXmlElement &row, const char *const (&names)[N], std::string *(&&targets)[N])
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const TiXmlElement *element = row.FirstChildElement(names[i]);
+        if (!element)
+            return false;
+        *targets[i] = elementText(element);
+    }
+    return true;
+}
+
+// Rows start at the first RowData of the group and go on through every following element,
+// whatever its name. Reading stops at the first row that lacks a value, so the rows kept are
+// always the leading rows of the list, in their order.
+void readBreeding(const TiXmlElement *root, RecordLoad &load)
+{
+    const TiXmlElement *row = childElement(childElement(root, "Breeding"), "RowData");
+    static const char *const kNames[] = {"Puppies", "OwnedByOrLitterNumber", "BornDate", "WithWhom", "BredDate"};
+    for (; row; row = row->NextSiblingElement()) {
+        BreedingRow r;
+        if (!readRowFields(*row, kNames, {&r.Puppies, &r.OwnedByOrLitterNumber, &r.BornDate, &r.WithWhom, &r.BredDate})) {
+            load.errors.push_back("Records:Breeding");
+            return;
+        }
+        load.record.Breeding.push_back(std::move(r));
+    }
+}
+
+void readMedical(const TiXmlElement *root, RecordLoad &load)
+{
+    const TiXmlElement *row = childElement(childElement(root, "Medical"), "RowData");
+    static const char *const kNames[] = {"Other", "GeneticScreening", "Deworming", "Rabies", "DA2PLPLUSP"};
+    for (; row; row = row->NextSiblingElement()) {
+        MedicalRow r;
+        if (!readRowFields(*row, kNames, {&r.Other, &r.GeneticScreening, &r.Deworming, &r.Rabies, &r.DA2PLPLUSP})) {
+            load.errors.push_back("Records:Medical");
+            return;
+        }
+        load.record.Medical.push_back(std::move(r));
+    }
+}
+
+RecordLoad readDocument(const TiXmlDocument &document)
+{
+    RecordLoad load;
+    const TiXmlElement *root = document.RootElement();
+    if (!root) {
+        load.outcome = LoadOutcome::NoElement;
+        return load;
+    }
+    const TiXmlElement *versionElement = root->FirstChildElement("FileFormatVersion");
+    const std::string version = versionElement ? elementText(versionElement) : "Invalid";
+    if (version != "1") {
+        load.outcome = LoadOutcome::IncompatibleVersion;
+        return load;
+    }
+
+    load.outcome = LoadOutcome::Loaded;
+    DogRecord &r = load.record;
+    ValueReader read(root, load.errors);
+
+    read.text("General", "Name", r.Name);
+    read.text("General", "Breed", r.Breed);
+    read.text("General", "Color", r.Color);
+    std::string gender;
+    if (read.present("General", "Gender", gender)) {
+        // Only "M", "F" and "f" name a sex; anything else leaves the empty record's "M".
+        if (gender == "F" || gender == "f")
+            r.Gender = "F";
+    } else {
+        read.fail("General", "Gender");
+    }
+    read.text("General", "DateBorn", r.DateBorn);
+    read.text("General", "Registration", r.Registration);
+    read.text("General", "DateOfNorS", r.DateOfNorS);
+
+    read.text("Parents", "DamName", r.DamName);
+    read.text("Parents", "SireName", r.SireName);
+    read.text("Parents", "DamRegistration", r.DamRegistration);
+    read.text("Parents", "SireRegistration", r.SireRegistration);
+
+    read.text("Additional", "ObtainedFrom", r.ObtainedFrom);
+    read.text("Additional", "FinalDisposition", r.FinalDisposition);
+    read.text("Additional", "Date", r.Date);
+    read.text("Additional", "ToWhom", r.ToWhom);
+
+    readBreeding(root, load);
+    readMedical(root, load);
+
+    if (const TiXmlElement *notes = root->FirstChildElement("Notes"))
+        r.Notes = utf8Left(elementText(notes), kMaxNotesLength);
+    else
+        read.fail("ExtraNotes", "ExtraNotes");
+
+    std::string fontName;
+    if (read.present("NotesStyle", "FontName", fontName))
+        r.Style.FontName = fontName.empty() ? "Tahoma" : fontName;
+    else
+        read.fail("ExtraNotes", "FontName");
+    read.number("NotesStyle", "FontColor", r.Style.FontColor);
+    read.number("NotesStyle", "FontSize", r.Style.FontSize);
+    int32_t fontStyle = r.Style.FontStyle;
+    read.number("NotesStyle", "FontStyle", fontStyle);
+    r.Style.FontStyle = fontStyle & 0xFF;
+    read.number("NotesStyle", "BackColor", r.Style.BackColor);
+    return load;
+}
+
+} // namespace
+
+RecordLoad readRecordFile(const std::string &path)
+{
+    TiXmlDocument document;
+    switch (loadXmlFile(path, document)) {
+    case XmlLoad::NoFile:
+        return RecordLoad{LoadOutcome::NoFile, {}, {}};
+    case XmlLoad::Unreadable:
+        return RecordLoad{LoadOutcome::Unreadable, {}, {}};
+    case XmlLoad::Loaded:
+        break;
+    }
+    return readDocument(document);
+}
+
+RecordLoad readRecordText(const std::string &utf8Text)
+{
+    TiXmlDocument document;
+    if (utf8Text.empty() || !parseXmlText(utf8Text, document))
+        return RecordLoad{LoadOutcome::Unreadable, {}, {}};
+    return readDocument(document);
+}
+
+std::string loadErrorsMessage(const std::vector<std::string> &errors)
+{
+    std::string message =
+        "The following error(s) has occurred most likely because\r\n"
+        "the dog record file could have invalid data in that part\r\n"
+        "or is partially missing some of the data structure:\r\n\r\n";
+    for (const std::string &line : errors)
+        message += line + "\r\n";
+    message += "\r\nThe above data could not be loaded, while all other data has been.";
+    return message;
+}
+
+} // namespace velmaro
