@@ -1,0 +1,129 @@
+// The real message boxes and dialogs behind UserDialogs.
+#include "window/UserDialogs.h"
+
+#include "window/FontNotesDialog.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace velmaro {
+
+QString qtNameFilters(const QString &programFilter)
+{
+    const QStringList parts = programFilter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i];
+        const QString patterns = parts[i + 1];
+        // Qt reads the patterns from the parentheses; add them when the description lacks them.
+        filters << (description.contains('(') ? description : description + " (" + QString(patterns).replace(';', ' ') + ")");
+    }
+    return filters.join(";;");
+}
+
+QColor qColorFromPlain(int32_t colour)
+{
+    const auto value = static_cast<uint32_t>(colour);
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+int32_t plainFromQColor(const QColor &colour)
+{
+    return static_cast<int32_t>(uint32_t(colour.red()) | (uint32_t(colour.green()) << 8) | (uint32_t(colour.blue()) << 16));
+}
+
+MessageButton QtUserDialogs::message(const MessageRequest &request)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(request.caption);
+    box.setText(QString(request.text).replace("\r\n", "\n"));
+    switch (request.icon) {
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    }
+    const std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
+        {kButtonYes, QMessageBox::Yes}, {kButtonNo, QMessageBox::No},
+        {kButtonOk, QMessageBox::Ok}, {kButtonCancel, QMessageBox::Cancel}};
+    QMessageBox::StandardButtons buttons;
+    for (const auto &[ours, qt] : kButtons)
+        if (request.buttons & ours)
+            buttons |= qt;
+    box.setStandardButtons(buttons);
+    for (const auto &[ours, qt] : kButtons) {
+        if (ours == request.defaultButton)
+            box.setDefaultButton(qt);
+    }
+    // Closing the box by its title bar answers with the default button.
+    box.setEscapeButton(box.button([&] {
+        for (const auto &[ours, qt] : kButtons)
+            if (ours == request.defaultButton)
+                return qt;
+        return QMessageBox::Ok;
+    }()));
+    box.exec();
+    for (const auto &[ours, qt] : kButtons)
+        if (box.clickedButton() == box.button(qt))
+            return ours;
+    return request.defaultButton;
+}
+
+std::optional<QString> QtUserDialogs::chooseFile(const FileDialogRequest &request)
+{
+    QFileDialog dialog(m_parent, request.title, request.initialFolder);
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(qtNameFilters(request.filter));
+    if (!request.defaultExtension.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExtension.startsWith('.') ? request.defaultExtension.mid(1)
+                                                                         : request.defaultExtension);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> QtUserDialogs::chooseFolder(const FolderDialogRequest &request)
+{
+    QFileDialog dialog(m_parent, request.title, request.initialFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setLabelText(QFileDialog::LookIn, request.statusText);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<ColourDialogResult> QtUserDialogs::chooseColour(const ColourDialogRequest &request)
+{
+    // Qt keeps custom colours for the whole application: prepare them, and read back only the
+    // slots the user changed, so an unset slot stays unset.
+    std::array<QColor, 16> prepared;
+    for (int i = 0; i < 16; ++i) {
+        prepared[i] = request.customColours[i] ? qColorFromPlain(*request.customColours[i]) : QColor(Qt::white);
+        QColorDialog::setCustomColor(i, prepared[i]);
+    }
+    QColorDialog dialog(qColorFromPlain(request.initialColour), m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    ColourDialogResult result;
+    result.colour = plainFromQColor(dialog.selectedColor());
+    for (int i = 0; i < 16; ++i) {
+        const QColor now = QColorDialog::customColor(i);
+        result.customColours[i] = now == prepared[i] ? request.customColours[i] : std::optional(plainFromQColor(now));
+    }
+    return result;
+}
+
+std::optional<FontChoice> QtUserDialogs::chooseFont(const FontChoice &initial)
+{
+    return FontNotesDialog::choose(m_parent, initial);
+}
+
+} // namespace velmaro
