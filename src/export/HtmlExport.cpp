@@ -1,0 +1,358 @@
+// Building the exported page line by line and writing it in one piece.
+#include "export/HtmlExport.h"
+
+#include "export/ExportStyle.h"
+#include "platform/BuildInfo.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velmaro {
+
+const std::array<std::string, 12> kEnglishMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December",
+};
+
+namespace {
+
+void appendTwoDigits(std::string &out, int value)
+{
+    out += static_cast<char>('0' + value / 10 % 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+// Values come from a record that may have been written by someone else: markup in a name must
+// show as text and never become part of the page.
+void appendEscapedHtml(std::string &out, const std::string &value)
+{
+    for (const char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+class PageWriter {
+public:
+    explicit PageWriter(std::string &page) : m_page(page) {}
+
+    void line(int blanks, const char *text)
+    {
+        indent(blanks);
+        m_page += text;
+        end();
+    }
+    void indent(int blanks) { m_page.append(static_cast<std::size_t>(blanks), ' '); }
+    void text(const char *text) { m_page += text; }
+    void text(const std::string &text) { m_page += text; }
+    void value(const std::string &value) { appendEscapedHtml(m_page, value); }
+    void end() { m_page += "\r\n"; }
+
+private:
+    std::string &m_page;
+};
+
+struct FieldBox {
+    const char *heading;
+    const char *colspan;
+    const char *width;
+    const char *valign;
+    const std::string &value;
+};
+
+void writeFieldBox(PageWriter &w, const FieldBox &box)
+{
+    w.indent(12);
+    w.text("<TD ALIGN=\"CENTER\" VALIGN=\"TOP\" COLSPAN=\"");
+    w.text(box.colspan);
+    w.text("\" WIDTH=\"");
+    w.text(box.width);
+    w.text("\">");
+    w.end();
+    w.indent(16);
+    w.text("<DIV CLASS=\"SUB_SECTION\">");
+    w.text(box.heading);
+    w.text("</DIV>");
+    w.end();
+    w.line(16, "<TABLE ALIGN=\"CENTER\" BORDER=\"0\" CELLPADDING=\"2\" CELLSPACING=\"1\" WIDTH=\"100%\">");
+    w.line(20, "<TBODY>");
+    w.line(24, "<TR>");
+    w.indent(28);
+    w.text("<TD ALIGN=\"CENTER\" VALIGN=\"");
+    w.text(box.valign);
+    w.text("\" COLSPAN=\"1\" WIDTH=\"100%\">");
+    w.end();
+    w.indent(32);
+    w.value(box.value);
+    w.end();
+    w.line(28, "</TD>");
+    w.line(24, "</TR>");
+    w.line(20, "</TBODY>");
+    w.line(16, "</TABLE>");
+    w.line(12, "</TD>");
+}
+
+void writeBoxRow(PageWriter &w, std::initializer_list<FieldBox> boxes)
+{
+    w.line(8, "<TR>");
+    for (const FieldBox &box : boxes)
+        writeFieldBox(w, box);
+    w.line(8, "</TR>");
+}
+
+void writeSpacerRow(PageWriter &w, const char *span)
+{
+    w.line(8, "<TR>");
+    w.indent(12);
+    w.text("<TD ALIGN=\"CENTER\" VALIGN=\"MIDDLE\" COLSPAN=\"");
+    w.text(span);
+    w.text("\" WIDTH=\"100%\"><BR></TD>");
+    w.end();
+    w.line(8, "</TR>");
+}
+
+void writeTableStart(PageWriter &w, const char *cssClass, const char *span, const char *title)
+{
+    w.text("<TABLE ALIGN=\"CENTER\" BORDER=\"0\" CELLPADDING=\"2\" CELLSPACING=\"1\" WIDTH=\"100%\" CLASS=\"");
+    w.text(cssClass);
+    w.text("\">");
+    w.end();
+    w.line(4, "<TBODY>");
+    w.line(8, "<TR>");
+    w.indent(12);
+    w.text("<TD ALIGN=\"CENTER\" VALIGN=\"MIDDLE\" COLSPAN=\"");
+    w.text(span);
+    w.text("\" WIDTH=\"100%\">");
+    w.end();
+    w.indent(16);
+    w.text("<DIV CLASS=\"SECTION\">");
+    w.text(title);
+    w.text("</DIV>");
+    w.end();
+    w.line(12, "</TD>");
+    w.line(8, "</TR>");
+}
+
+void writeTableEnd(PageWriter &w, bool last)
+{
+    w.line(4, "</TBODY>");
+    w.line(0, last ? "</TABLE>" : "</TABLE><BR>");
+}
+
+struct ListColumn {
+    const char *width;
+    std::string heading; // escaped already
+};
+
+void writeListCell(PageWriter &w, const char *width, const std::string &value)
+{
+    w.indent(28);
+    w.text("<TD WIDTH=\"");
+    w.text(width);
+    w.text("\">");
+    if (value.empty())
+        w.text("&nbsp;");
+    else
+        w.value(value);
+    w.text("</TD>");
+    w.end();
+}
+
+template <typename Row, typename Cells>
+void writeListRow(PageWriter &w, const char *subClass, const std::array<ListColumn, 5> &columns,
+                  const std::vector<Row> &rows, Cells cellsOf)
+{
+    w.line(8, "<TR>");
+    w.line(12, "<TD ALIGN=\"CENTER\" VALIGN=\"TOP\" COLSPAN=\"1\" WIDTH=\"100%\">");
+    w.indent(16);
+    w.text("<TABLE ALIGN=\"CENTER\" BORDER=\"0\" CELLPADDING=\"2\" CELLSPACING=\"1\" WIDTH=\"100%\" CLASS=\"");
+    w.text(subClass);
+    w.text("\">");
+    w.end();
+    w.line(20, "<TBODY>");
+    w.line(24, "<TR>");
+    for (const ListColumn &column : columns) {
+        w.indent(28);
+        w.text("<TH WIDTH=\"");
+        w.text(column.width);
+        w.text("\"><DIV CLASS=\"SUB_SECTION\">");
+        w.text(column.heading);
+        w.text("</DIV></TH>");
+        w.end();
+    }
+    w.line(24, "</TR>");
+    for (const Row &row : rows) {
+        const std::array<const std::string *, 5> cells = cellsOf(row);
+        w.line(24, "<TR>");
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            writeListCell(w, columns[i].width, *cells[i]);
+        w.line(24, "</TR>");
+    }
+    w.line(20, "</TBODY>");
+    w.line(16, "</TABLE>");
+    w.line(12, "</TD>");
+    w.line(8, "</TR>");
+}
+
+// Roughly what a record's page takes, so the text grows once or twice and not at every row.
+std::size_t estimatedPageSize(const DogRecord &r)
+{
+    return 24000 + (r.Breeding.size() + r.Medical.size()) * 320;
+}
+
+} // namespace
+
+std::string formatCreationDate(const std::tm &time, const std::array<std::string, 12> &monthNames,
+                               const std::string &amDesignator, const std::string &pmDesignator)
+{
+    std::string out;
+    const int month = time.tm_mon;
+    if (month >= 0 && month < 12)
+        out += monthNames[static_cast<std::size_t>(month)];
+    out += ' ';
+    appendTwoDigits(out, time.tm_mday);
+    out += ", ";
+    const int year = time.tm_year + 1900;
+    appendTwoDigits(out, year / 100);
+    appendTwoDigits(out, year % 100);
+    out += " | ";
+    const int hour12 = time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12;
+    appendTwoDigits(out, hour12);
+    out += ':';
+    appendTwoDigits(out, time.tm_min);
+    out += ' ';
+    out += time.tm_hour < 12 ? amDesignator : pmDesignator;
+    return out;
+}
+
+std::string buildRecordHtml(const HtmlExportInput &input)
+{
+    const DogRecord &r = input.record;
+    std::string page;
+    page.reserve(estimatedPageSize(r));
+    PageWriter w(page);
+
+    w.line(0, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+    w.line(0, "<HTML>");
+    w.line(0, "<HEAD>");
+    w.text("<!-- Generated by Velmaro v4.0.0.200 | ");
+    w.text(kWebsiteAddress);
+    w.text(" -->");
+    w.end();
+    w.text("<!-- Record Creation Date: ");
+    w.text(input.creationDate);
+    w.text(" -->");
+    w.end();
+    w.line(0, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=utf-8\">");
+    w.text("<TITLE>Record for: ");
+    w.value(r.Name);
+    w.text("</TITLE>");
+    w.end();
+    w.line(0, "<STYLE TYPE=\"text/css\">");
+    const std::array<std::string, kStyleRuleCount> bodies = styleRuleBodies(input.styleFilePath);
+    for (std::size_t i = 0; i < kStyleRuleCount; ++i) {
+        w.indent(4);
+        w.text(kStyleRules[i].selector);
+        w.text(" {");
+        w.text(bodies[i]);
+        w.text("}");
+        w.end();
+    }
+    w.line(0, "</STYLE>");
+    w.line(0, "</HEAD>");
+    w.line(0, "<BODY>");
+
+    writeTableStart(w, "BASIC", "3", "BASIC DOG INFORMATION");
+    writeBoxRow(w, {{"NAME", "3", "100%", "MIDDLE", r.Name}});
+    writeBoxRow(w, {{"BREED", "1", "33.3%", "TOP", r.Breed},
+                    {"COLOR", "1", "33.3%", "MIDDLE", r.Color},
+                    {"SEX", "1", "33.4%", "MIDDLE", r.Gender}});
+    writeSpacerRow(w, "3");
+    writeBoxRow(w, {{"BORN", "1", "33.3%", "TOP", r.DateBorn},
+                    {"REGISTRATION NUMBER", "1", "33.3%", "MIDDLE", r.Registration},
+                    {r.Gender == "M" ? "DATE NEUTERED" : "DATE SPAYED", "1", "33.4%", "MIDDLE", r.DateOfNorS}});
+    writeTableEnd(w, false);
+
+    writeTableStart(w, "PARENTS", "2", "PARENTS INFORMATION");
+    writeBoxRow(w, {{"DAM NAME", "1", "50%", "TOP", r.DamName},
+                    {"DAM REGISTRATION NUMBER", "1", "50%", "MIDDLE", r.DamRegistration}});
+    writeSpacerRow(w, "2");
+    writeBoxRow(w, {{"SIRE NAME", "1", "50%", "MIDDLE", r.SireName},
+                    {"SIRE REGISTRATION NUMBER", "1", "50%", "TOP", r.SireRegistration}});
+    writeTableEnd(w, false);
+
+    writeTableStart(w, "ADDITIONAL", "2", "ADDITIONAL INFORMATION");
+    writeBoxRow(w, {{"OBTAINED FROM", "1", "50%", "TOP", r.ObtainedFrom},
+                    {"FINAL DISPOSITION", "1", "50%", "MIDDLE", r.FinalDisposition}});
+    writeSpacerRow(w, "2");
+    writeBoxRow(w, {{"FINAL DISPOSITION DATE", "1", "50%", "MIDDLE", r.Date},
+                    {"TO WHOM", "1", "50%", "TOP", r.ToWhom}});
+    writeTableEnd(w, false);
+
+    std::string ownedByHeading;
+    appendEscapedHtml(ownedByHeading, input.ownedByCaption);
+    const std::array<ListColumn, 5> breedingColumns = {{
+        {"15%", "Bred"}, {"30%", "With Whom"}, {"15%", "Born"}, {"20%", ownedByHeading}, {"20%", "Puppies"},
+    }};
+    writeTableStart(w, "BREEDING", "2", "BREEDING RECORD");
+    writeListRow(w, "SUB_BREEDING", breedingColumns, r.Breeding, [](const BreedingRow &row) {
+        return std::array<const std::string *, 5>{&row.BredDate, &row.WithWhom, &row.BornDate,
+                                                   &row.OwnedByOrLitterNumber, &row.Puppies};
+    });
+    writeTableEnd(w, false);
+
+    const std::array<ListColumn, 5> medicalColumns = {{
+        {"15%", "DA2PL+P"}, {"15%", "Rabies"}, {"15%", "Deworming"}, {"25%", "Genetic Screening"}, {"30%", "Other"},
+    }};
+    writeTableStart(w, "MEDICAL", "2", "MEDICAL RECORD");
+    writeListRow(w, "SUB_MEDICAL", medicalColumns, r.Medical, [](const MedicalRow &row) {
+        return std::array<const std::string *, 5>{&row.DA2PLPLUSP, &row.Rabies, &row.Deworming,
+                                                   &row.GeneticScreening, &row.Other};
+    });
+    writeTableEnd(w, true);
+
+    w.line(0, "</BODY>");
+    w.line(0, "</HTML>");
+    return page;
+}
+
+int exportRecordHtml(const std::string &path, const HtmlExportInput &input)
+{
+    // The whole page is composed before the file is touched, so a failure here leaves an existing
+    // page as it was.
+    std::string page;
+    try {
+        page = buildRecordHtml(input);
+    } catch (const std::exception &) {
+        return -1;
+    }
+
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    std::size_t written = 0;
+    bool ok = true;
+    while (written < page.size()) {
+        const ssize_t n = ::write(fd, page.data() + written, page.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    return ok ? 1 : -1;
+}
+
+} // namespace velmaro
