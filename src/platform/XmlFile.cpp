@@ -31,76 +31,36 @@ void normaliseLineEnds(std::string &text)
     text.resize(out);
 }
 
-void appendIndent(std::string &out, int depth)
-{
-    out.append(static_cast<std::size_t>(depth) * 4, ' ');
-}
+void printNode(XmlWriter &out, const TiXmlNode &node);
 
-void printNode(std::string &out, const TiXmlNode &node, int depth);
-
-void printElement(std::string &out, const TiXmlElement &element, int depth)
+void printElement(XmlWriter &out, const TiXmlElement &element)
 {
-    appendIndent(out, depth);
-    out += '<';
-    out += element.Value();
-    for (const TiXmlAttribute *a = element.FirstAttribute(); a; a = a->Next()) {
-        out += ' ';
-        out += a->Name();
-        out += "=\"";
-        appendEscapedXml(out, a->Value());
-        out += '"';
-    }
     const TiXmlNode *first = element.FirstChild();
     if (!first) {
-        out += " />\r\n";
+        out.empty(element.Value());
         return;
     }
     const TiXmlText *onlyText = first->NextSibling() ? nullptr : first->ToText();
     if (onlyText && !onlyText->CDATA()) {
-        out += '>';
-        appendEscapedXml(out, onlyText->Value());
-    } else {
-        out += ">\r\n";
-        for (const TiXmlNode *child = first; child; child = child->NextSibling())
-            printNode(out, *child, depth + 1);
-        appendIndent(out, depth);
+        out.value(element.Value(), onlyText->Value());
+        return;
     }
-    out += "</";
-    out += element.Value();
-    out += ">\r\n";
+    out.open(element.Value());
+    for (const TiXmlNode *child = first; child; child = child->NextSibling())
+        printNode(out, *child);
+    out.close(element.Value());
 }
 
-void printNode(std::string &out, const TiXmlNode &node, int depth)
+// The program never builds attributes, CDATA, free text beside elements or unknown nodes, and
+// declarations only in the one form, so the printer knows elements, comments and declarations.
+void printNode(XmlWriter &out, const TiXmlNode &node)
 {
-    if (const TiXmlElement *element = node.ToElement()) {
-        printElement(out, *element, depth);
-    } else if (const TiXmlText *text = node.ToText()) {
-        appendIndent(out, depth);
-        if (text->CDATA()) {
-            out += "<![CDATA[";
-            out += text->Value();
-            out += "]]>";
-        } else {
-            appendEscapedXml(out, text->Value());
-        }
-        out += "\r\n";
-    } else if (const TiXmlComment *comment = node.ToComment()) {
-        appendIndent(out, depth);
-        out += "<!--";
-        out += comment->Value();
-        out += "-->\r\n";
-    } else if (const TiXmlDeclaration *declaration = node.ToDeclaration()) {
-        appendIndent(out, depth);
-        out += "<?xml ";
-        if (*declaration->Version())
-            out += std::string("version=\"") + declaration->Version() + "\" ";
-        if (*declaration->Encoding())
-            out += std::string("encoding=\"") + declaration->Encoding() + "\" ";
-        if (*declaration->Standalone())
-            out += std::string("standalone=\"") + declaration->Standalone() + "\" ";
-        out += "?>\r\n";
-    }
-    // Unknown nodes are never built by the program and are not written.
+    if (const TiXmlElement *element = node.ToElement())
+        printElement(out, *element);
+    else if (const TiXmlComment *comment = node.ToComment())
+        out.comment(comment->Value());
+    else if (node.ToDeclaration())
+        out.declaration();
 }
 
 } // namespace
@@ -154,12 +114,69 @@ void appendEscapedXml(std::string &out, std::string_view value)
     out.append(value.data() + plainStart, value.size() - plainStart);
 }
 
+void XmlWriter::indent()
+{
+    m_out.append(static_cast<std::size_t>(m_depth) * 4, ' ');
+}
+
+void XmlWriter::declaration()
+{
+    indent();
+    m_out += "<?xml version=\"1.0\" ?>\r\n";
+}
+
+void XmlWriter::comment(std::string_view text)
+{
+    indent();
+    m_out += "<!--";
+    m_out += text;
+    m_out += "-->\r\n";
+}
+
+void XmlWriter::open(std::string_view name)
+{
+    indent();
+    m_out += '<';
+    m_out += name;
+    m_out += ">\r\n";
+    ++m_depth;
+}
+
+void XmlWriter::close(std::string_view name)
+{
+    --m_depth;
+    indent();
+    m_out += "</";
+    m_out += name;
+    m_out += ">\r\n";
+}
+
+void XmlWriter::empty(std::string_view name)
+{
+    indent();
+    m_out += '<';
+    m_out += name;
+    m_out += " />\r\n";
+}
+
+void XmlWriter::value(std::string_view name, std::string_view text)
+{
+    indent();
+    m_out += '<';
+    m_out += name;
+    m_out += '>';
+    appendEscapedXml(m_out, text);
+    m_out += "</";
+    m_out += name;
+    m_out += ">\r\n";
+}
+
 std::string printXml(const TiXmlDocument &document)
 {
-    std::string out;
+    XmlWriter out;
     for (const TiXmlNode *node = document.FirstChild(); node; node = node->NextSibling())
-        printNode(out, *node, 0);
-    return out;
+        printNode(out, *node);
+    return std::move(out.text());
 }
 
 std::string elementText(const TiXmlElement *element)

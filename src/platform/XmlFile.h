@@ -24,6 +24,26 @@ bool parseXmlText(std::string text, TiXmlDocument &document);
 // Appends value with the program's escaping: & < > " ' as entities, bytes below 32 as "&#xHH;".
 void appendEscapedXml(std::string &out, std::string_view value);
 
+// Writes XML text in the program's layout as it goes, without building a tree first: CR LF after
+// every line, four blanks per level, values escaped by appendEscapedXml. Large records are written
+// this way, since building a TinyXML tree costs several times more than printing it.
+class XmlWriter {
+public:
+    void declaration();                          // <?xml version="1.0" ?>
+    void comment(std::string_view text);         // <!--text-->
+    void open(std::string_view name);            // <name> on a line of its own, one level deeper after it
+    void close(std::string_view name);           // </name>, one level up
+    void empty(std::string_view name);           // <name />
+    void value(std::string_view name, std::string_view text); // <name>text</name> on one line
+    std::string &text() { return m_out; }
+    void reserve(std::size_t bytes) { m_out.reserve(bytes); }
+
+private:
+    void indent();
+    std::string m_out;
+    int m_depth = 0;
+};
+
 // The document as the program writes it: CR LF after every line, four blanks per level, an
 // element with one text child on one line, an element without children as "<Name />".
 std::string printXml(const TiXmlDocument &document);

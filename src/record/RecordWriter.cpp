@@ -1,9 +1,8 @@
-// Building and saving the ".dg4" file.
+// Writing and saving the ".dg4" file.
 #include "record/RecordFile.h"
 
 #include "platform/XmlFile.h"
 
-#include <tinyxml.h>
 
 namespace velmaro {
 
@@ -13,74 +12,74 @@ constexpr const char *kRecordComment = " This file is a dog record file of Velma
 
 std::string recordToXml(const DogRecord &r)
 {
-    TiXmlDocument document;
-    document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
-    document.LinkEndChild(new TiXmlComment(kRecordComment));
-    auto *root = new TiXmlElement("VelmaroFile");
-    document.LinkEndChild(root);
-    addTextElement(*root, "FileFormatVersion", "1");
+    XmlWriter out;
+    out.reserve(1024 + (r.Breeding.size() + r.Medical.size()) * 256);
+    out.declaration();
+    out.comment(kRecordComment);
+    out.open("VelmaroFile");
+    out.value("FileFormatVersion", "1");
 
-    auto *general = new TiXmlElement("General");
-    root->LinkEndChild(general);
-    addTextElement(*general, "Name", r.Name);
-    addTextElement(*general, "Breed", r.Breed);
-    addTextElement(*general, "Color", r.Color);
-    addTextElement(*general, "Gender", r.Gender);
-    addTextElement(*general, "DateBorn", r.DateBorn);
-    addTextElement(*general, "Registration", r.Registration);
-    addTextElement(*general, "DateOfNorS", r.DateOfNorS);
+    out.open("General");
+    out.value("Name", r.Name);
+    out.value("Breed", r.Breed);
+    out.value("Color", r.Color);
+    out.value("Gender", r.Gender);
+    out.value("DateBorn", r.DateBorn);
+    out.value("Registration", r.Registration);
+    out.value("DateOfNorS", r.DateOfNorS);
+    out.close("General");
 
-    auto *parents = new TiXmlElement("Parents");
-    root->LinkEndChild(parents);
-    addTextElement(*parents, "DamName", r.DamName);
-    addTextElement(*parents, "SireName", r.SireName);
-    addTextElement(*parents, "DamRegistration", r.DamRegistration);
-    addTextElement(*parents, "SireRegistration", r.SireRegistration);
+    out.open("Parents");
+    out.value("DamName", r.DamName);
+    out.value("SireName", r.SireName);
+    out.value("DamRegistration", r.DamRegistration);
+    out.value("SireRegistration", r.SireRegistration);
+    out.close("Parents");
 
-    auto *additional = new TiXmlElement("Additional");
-    root->LinkEndChild(additional);
-    addTextElement(*additional, "ObtainedFrom", r.ObtainedFrom);
-    addTextElement(*additional, "FinalDisposition", r.FinalDisposition);
-    addTextElement(*additional, "Date", r.Date);
-    addTextElement(*additional, "ToWhom", r.ToWhom);
+    out.open("Additional");
+    out.value("ObtainedFrom", r.ObtainedFrom);
+    out.value("FinalDisposition", r.FinalDisposition);
+    out.value("Date", r.Date);
+    out.value("ToWhom", r.ToWhom);
+    out.close("Additional");
 
     if (!r.Breeding.empty()) {
-        auto *breeding = new TiXmlElement("Breeding");
-        root->LinkEndChild(breeding);
+        out.open("Breeding");
         for (const BreedingRow &row : r.Breeding) {
-            auto *rowData = new TiXmlElement("RowData");
-            breeding->LinkEndChild(rowData);
-            addTextElement(*rowData, "BredDate", row.BredDate);
-            addTextElement(*rowData, "WithWhom", row.WithWhom);
-            addTextElement(*rowData, "BornDate", row.BornDate);
-            addTextElement(*rowData, "OwnedByOrLitterNumber", row.OwnedByOrLitterNumber);
-            addTextElement(*rowData, "Puppies", row.Puppies);
+            out.open("RowData");
+            out.value("BredDate", row.BredDate);
+            out.value("WithWhom", row.WithWhom);
+            out.value("BornDate", row.BornDate);
+            out.value("OwnedByOrLitterNumber", row.OwnedByOrLitterNumber);
+            out.value("Puppies", row.Puppies);
+            out.close("RowData");
         }
+        out.close("Breeding");
     }
     if (!r.Medical.empty()) {
-        auto *medical = new TiXmlElement("Medical");
-        root->LinkEndChild(medical);
+        out.open("Medical");
         for (const MedicalRow &row : r.Medical) {
-            auto *rowData = new TiXmlElement("RowData");
-            medical->LinkEndChild(rowData);
-            addTextElement(*rowData, "DA2PLPLUSP", row.DA2PLPLUSP);
-            addTextElement(*rowData, "Rabies", row.Rabies);
-            addTextElement(*rowData, "Deworming", row.Deworming);
-            addTextElement(*rowData, "GeneticScreening", row.GeneticScreening);
-            addTextElement(*rowData, "Other", row.Other);
+            out.open("RowData");
+            out.value("DA2PLPLUSP", row.DA2PLPLUSP);
+            out.value("Rabies", row.Rabies);
+            out.value("Deworming", row.Deworming);
+            out.value("GeneticScreening", row.GeneticScreening);
+            out.value("Other", row.Other);
+            out.close("RowData");
         }
+        out.close("Medical");
     }
 
-    addTextElement(*root, "Notes", r.Notes);
-    auto *style = new TiXmlElement("NotesStyle");
-    root->LinkEndChild(style);
-    addTextElement(*style, "FontName", r.Style.FontName);
-    addTextElement(*style, "FontColor", std::to_string(r.Style.FontColor));
-    addTextElement(*style, "FontSize", std::to_string(r.Style.FontSize));
-    addTextElement(*style, "FontStyle", std::to_string(r.Style.FontStyle));
-    addTextElement(*style, "BackColor", std::to_string(r.Style.BackColor));
-
-    return printXml(document);
+    out.value("Notes", r.Notes);
+    out.open("NotesStyle");
+    out.value("FontName", r.Style.FontName);
+    out.value("FontColor", std::to_string(r.Style.FontColor));
+    out.value("FontSize", std::to_string(r.Style.FontSize));
+    out.value("FontStyle", std::to_string(r.Style.FontStyle));
+    out.value("BackColor", std::to_string(r.Style.BackColor));
+    out.close("NotesStyle");
+    out.close("VelmaroFile");
+    return std::move(out.text());
 }
 
 SaveResult saveRecordFile(const std::string &path, const DogRecord &record)
