@@ -50,6 +50,14 @@ std::string folderPart(const std::string &path)
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
+std::string changeFileExtension(const std::string &path, const std::string &extension)
+{
+    const std::size_t nameStart = folderPart(path).size();
+    const auto dot = path.find_last_of('.');
+    const std::size_t stemEnd = dot == std::string::npos || dot < nameStart ? path.size() : dot;
+    return path.substr(0, stemEnd) + extension;
+}
+
 bool readFileBytes(const std::string &path, std::string &bytes)
 {
     bytes.clear();

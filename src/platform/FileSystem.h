@@ -25,6 +25,10 @@ std::string fileNamePart(const std::string &path);
 // The path up to and including its last separator, or "" when it has none.
 std::string folderPart(const std::string &path);
 
+// The path with the extension of its file-name part (from its last '.') replaced by extension
+// (".html"), or extension appended when the file name has none.
+std::string changeFileExtension(const std::string &path, const std::string &extension);
+
 // The whole file; false when it cannot be opened or read.
 bool readFileBytes(const std::string &path, std::string &bytes);
 
