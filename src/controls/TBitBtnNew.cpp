@@ -1,7 +1,7 @@
 // Utbitbtnnew: drawing and mouse handling of the program's push button.
 #include "controls/TBitBtnNew.h"
 
-#include "window/VclColors.h"
+#include "controls/ProgramColours.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,14 +31,14 @@ int32_t TBitBtnNew::currentFill() const
 
 void TBitBtnNew::paintEvent(QPaintEvent *)
 {
-    using velmaro::qColorFromVcl;
+    const auto colourOf = [this](int32_t value) { return velmaro::resolveProgramColour(value, palette()); };
     QPainter painter(this);
     const bool pressed = isDown();
     const QRect client = rect();
     QRect area = client;
 
-    painter.setPen(QPen(qColorFromVcl(velmaro::kClBtnShadow), 1));
-    painter.setBrush(qColorFromVcl(currentFill()));
+    painter.setPen(QPen(colourOf(velmaro::kClBtnShadow), 1));
+    painter.setBrush(colourOf(currentFill()));
     painter.drawRect(client.adjusted(0, 0, -1, -1));
     if (pressed || m_heldDown || m_hover)
         area.adjust(1, 1, -1, -1);
