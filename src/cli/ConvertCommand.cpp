@@ -32,15 +32,6 @@ int usageError(const std::string &message)
     return kExitUsage;
 }
 
-// The path with the extension of its file-name part replaced by ".dg4", or ".dg4" appended.
-std::string withRecordExtension(const std::string &path)
-{
-    const std::string name = fileNamePart(path);
-    const auto dot = name.find_last_of('.');
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    return folderPart(path) + stem + ".dg4";
-}
-
 bool somethingAt(const std::string &path)
 {
     std::error_code ec;
@@ -87,7 +78,7 @@ int runConvert(const Arguments &args)
     std::vector<std::pair<std::string, std::string>> jobs;
     if (options.outDir.empty()) {
         const std::string &source = options.paths[0];
-        jobs.emplace_back(source, options.paths.size() == 2 ? options.paths[1] : withRecordExtension(source));
+        jobs.emplace_back(source, options.paths.size() == 2 ? options.paths[1] : changeFileExtension(source, ".dg4"));
     } else {
         if (!folderExists(options.outDir)) {
             std::cerr << "velmaro-cli convert: " << options.outDir << ": there is no such folder\n";
@@ -97,7 +88,7 @@ int runConvert(const Arguments &args)
         if (folder.back() != kPathSeparator)
             folder += kPathSeparator;
         for (const std::string &source : options.paths)
-            jobs.emplace_back(source, folder + withRecordExtension(fileNamePart(source)));
+            jobs.emplace_back(source, folder + changeFileExtension(fileNamePart(source), ".dg4"));
     }
 
     std::size_t converted = 0;
