@@ -5,7 +5,6 @@
 #include "platform/BuildInfo.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <fcntl.h>
 #include <unistd.h>
