@@ -1,12 +1,24 @@
-// The Velmaro program: wires the application object to the main window.
+// The Velmaro program: the application object, the real dialogs and the main window, started on
+// the program's folder, its command line and the system clock.
 #include "window/TfrmMain.h"
+#include "window/UserDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    TfrmMain window;
+    QApplication::setApplicationName("Velmaro");
+
+    QString programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
+    if (!programFolder.endsWith(QDir::separator()))
+        programFolder += QDir::separator();
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+
+    velmaro::QtUserDialogs dialogs(nullptr);
+    TfrmMain window(programFolder, arguments, [] { return QDateTime::currentDateTime(); }, dialogs);
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

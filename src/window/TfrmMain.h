@@ -1,10 +1,263 @@
-// The main window.
+// The main window: the record of one dog lives in its controls. Start-up, the document state and
+// status bar, the row pages, the Preferences page's values and the menu commands each have a file
+// of their own (TfrmMain*.cpp).
 #pragma once
 
+#include "platform/gui/NamedMutex.h"
+#include "platform/gui/ShellOpen.h"
+#include "record/DogRecord.h"
+#include "settings/CustomColours.h"
+#include "settings/Locations.h"
+#include "settings/Preferences.h"
+#include "window/UserDialogs.h"
+
+#include <QDateTime>
 #include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class TBitBtnNew;
+class TfrmAbout;
+class TmbColorPreview;
+
+namespace velmaro {
+class NotesEdit;
+class RecordListView;
+class SamplePanel;
+}
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget *parent = nullptr);
+    // Pages of tcMain, in order.
+    enum Page { kPageMain = 0, kPageBreeding = 1, kPageMedical = 2, kPagePreferences = 3 };
+    static constexpr int kPanelCount = 4;
+
+    // programFolder ends with the path separator; arguments are the command line after the program.
+    TfrmMain(const QString &programFolder, const QStringList &arguments, std::function<QDateTime()> clock,
+             velmaro::UserDialogs &dialogs, QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // What Help and Open Website hand to the desktop; tests put a recorder here.
+    void setShellOpener(velmaro::ShellOpener opener);
+
+    // --- The record and its file (TfrmMainDocument.cpp) ---
+    velmaro::DogRecord recordFromControls() const;
+    void LoadRecordFile(const QString &path);
+    // True when the file landed; a failure has been reported to the user.
+    bool SaveRecordFile(const QString &path);
+
+    // --- Document state and status bar (TfrmMainDocument.cpp) ---
+    QString DocumentName() const { return m_documentName; }
+    bool hasUnsavedChanges() const { return m_documentName.endsWith('*'); }
+    int newRecordCounter() const { return m_newRecordCounter; }
+    void MarkRecordChanged();
+    void UpdateRecordCounts();
+    void UpdateNotesCount();
+    void ShowDocumentName();
+    void UpdateDatePanel();
+    void ResetToNewRecord(bool countNew);
+    QString statusPanelText(int panel) const;
+
+    // --- Rows, columns and the captions that follow the sex (TfrmMainRows.cpp) ---
+    void AppendListRow(QTreeWidget *list, const QString &caption, const QString &value1, const QString &value2,
+                       const QString &value3, const QString &value4, int imageIndex);
+    void UpdateListRow(QTreeWidget *list, const QString &caption, const QString &value1, const QString &value2,
+                       const QString &value3, const QString &value4, int index);
+    void FitListColumns(QTreeWidget *list);
+    void ApplySexLabels(const QString &sex);
+    bool IsEditingRow(Page page) const;
+
+    // --- Pick-lists of the record's combo boxes (TfrmMainDocument.cpp) ---
+    // Appends the entries of one pick-list file to the combo boxes it feeds; callers clear first.
+    void LoadComboList(int listId);
+    void LoadSexLists(const QString &sex);
+    // Empties the pick-list of a combo box and keeps the text typed in it.
+    static void clearPickList(QComboBox *box);
+
+    // --- Preferences (TfrmMainPreferences.cpp) ---
+    velmaro::Preferences preferencesFromControls() const;
+    void applyPreferencesRead(const velmaro::PreferencesRead &read);
+    void LoadPreferences();
+    void SavePreferences();
+    // Where the record, export and similar dialogs start.
+    QString defaultDialogFolder() const;
+    velmaro::CustomColourList &customColours() { return m_customColours; }
+
+    // --- For the commands that live beside the window ---
+    velmaro::UserDialogs &dialogs() const { return m_dialogs; }
+    const velmaro::Locations &locations() const { return m_locations; }
+    QString programFolder() const { return m_programFolder; }
+    QDateTime now() const { return m_clock(); }
+    TfrmAbout *aboutBox() const { return m_about; }
+    QTimer *dateTimer() const { return m_dateTimer; }
+    // Lets a list of the Preferences page share the Insert and Delete keys of the row lists.
+    void installListViewKeys(QWidget *list);
+
+public slots:
+    // File and Help menus (TfrmMainCommands.cpp)
+    void mnuFileCreateClick();
+    void mnuFileOpenDogRecordClick();
+    void mnuFileSaveDogRecordClick();
+    void mnuFileConvertV3DogRecordClick();
+    void mnuFileSaveAsHTMLClick();
+    void mnuFileExitClick();
+    void mnuHelpShowHelpClick();
+    void mnuHelpAboutClick();
+
+    // Row pages (TfrmMainRows.cpp)
+    void cmdAddBreedingRecordClick();
+    void cmdCancelBreedingEditClick();
+    void cmdDeleteBreedingRecordClick();
+    void lvwBreedingDblClick();
+    void cmdAddMedicalRecordClick();
+    void cmdCancelMedicalEditClick();
+    void cmdDeleteMedicalRecordClick();
+    void lvwMedicalDblClick();
+
+    // Reactions to edits and the status bar (TfrmMainDocument.cpp)
+    void ComboOrTextBoxChange(QObject *sender);
+    void cboSexChange();
+    void ListViewChange();
+    void sbMainDblClick();
+    void tmrStatusBarPanelDateTimer();
+
+    // Check boxes of the Preferences page (TfrmMainPreferences.cpp)
+    void chkPrefUserCustomColorsClick();
+    void chkPrefEnableGridLinesClick();
+    void chkPrefEnableRowSelectionClick();
+    void chkPrefEnableRowColorsClick();
+
+signals:
+    // Whole-row selection was switched; the pick-list editor's list follows it.
+    void rowSelectionApplied(bool on);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    // One of the two row pages; the breeding and medical pages are twins.
+    struct RowPage {
+        Page page = kPageBreeding;
+        const char *kind = "";           // "breeding" / "medical"
+        const char *kindTitle = "";      // "Breeding" / "Medical"
+        const char *doubleClickCode = ""; // DBL_LVWBREEDING
+        const char *deleteCode = "";      // DELETE_BREEDING_RECORDS
+        int imageIndex = 0;
+        QWidget *tab = nullptr;
+        velmaro::RecordListView *list = nullptr;
+        QWidget *listPanel = nullptr;
+        std::array<QWidget *, 5> boxes{};  // line edits, cboWithWhom a combo box
+        TBitBtnNew *add = nullptr;
+        TBitBtnNew *remove = nullptr;
+        TBitBtnNew *cancel = nullptr;
+        QLabel *modeLabel = nullptr;
+        int editRowIndex = 0;
+    };
+
+    // Construction (TfrmMain.cpp)
+    void buildMenu();
+    void buildStatusBar();
+    void buildMainPage(QWidget *page);
+    void buildRowPage(RowPage &rows, QWidget *page, const QStringList &columns, const QStringList &labels,
+                      const std::array<const char *, 5> &boxNames, const char *const names[6]);
+    void buildPreferencesPage(QWidget *page);
+    QComboBox *addComboBox(QWidget *parent, const char *name, const QRect &place, bool pickList);
+    QLabel *addLabel(QWidget *parent, const char *name, const QString &text, int left, int top);
+    TBitBtnNew *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place);
+
+    // Start-up (TfrmMainStartup.cpp)
+    void FormCreate();
+    void FormShow();
+    void startDateTimer();
+
+    // Document (TfrmMainDocument.cpp)
+    void setDocumentName(const QString &name);
+    void showRecord(const velmaro::DogRecord &record);
+    void showMessage(const QString &text, const QString &caption, velmaro::MessageIcon icon = velmaro::MessageIcon::Error,
+                     int buttons = velmaro::kButtonOk, velmaro::MessageButton defaultButton = velmaro::kButtonOk) const;
+    velmaro::MessageButton ask(const QString &text, const QString &caption, int buttons,
+                               velmaro::MessageButton defaultButton) const;
+    QString documentFileName() const;
+
+    // Rows (TfrmMainRows.cpp)
+    void addOrCommitRow(RowPage &rows);
+    void cancelRowEdit(RowPage &rows);
+    void deleteSelectedRows(RowPage &rows);
+    void beginRowEdit(RowPage &rows);
+    void setRowEditMode(RowPage &rows, bool editing);
+    void clearRowBoxes(RowPage &rows);
+    QStringList rowBoxTexts(const RowPage &rows) const;
+    void setRowBoxText(RowPage &rows, int box, const QString &text);
+    void removeAllRows(QTreeWidget *list);
+
+    // Commands (TfrmMainCommands.cpp)
+    bool FormCloseQuery();
+    void ListViewKeyUp(QWidget *list, int key);
+    void allowClose();
+    void setFileMenuEnabled(bool enabled);
+    void putMarkBack();
+
+    velmaro::UserDialogs &m_dialogs;
+    std::function<QDateTime()> m_clock;
+    velmaro::ShellOpener m_opener;
+    QString m_programFolder;
+    QStringList m_arguments;
+    velmaro::Locations m_locations;
+    std::unique_ptr<velmaro::NamedMutex> m_mutex;
+    velmaro::CustomColourList m_customColours;
+    QString m_documentName;
+    int m_newRecordCounter = 0;
+    bool m_shown = false;
+    bool m_closeAllowed = false;
+    int m_quietChanges = 0; // while above zero, values set by the program do not mark the record
+
+    // Frame
+    QTabWidget *tcMain = nullptr;
+    QStatusBar *sbMain = nullptr;
+    std::array<QLabel *, kPanelCount> m_panels{};
+    QTimer *m_dateTimer = nullptr;
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuHelp = nullptr;
+    TfrmAbout *m_about = nullptr;
+
+    // Main page
+    QComboBox *cboName = nullptr, *cboBreed = nullptr, *cboColor = nullptr, *cboSex = nullptr, *cboBorn = nullptr,
+              *cboRegistration = nullptr, *cboDateNeuteredOrSpayed = nullptr, *cboDamName = nullptr,
+              *cboDamRegistration = nullptr, *cboSireName = nullptr, *cboSireRegistration = nullptr,
+              *cboObtainedFrom = nullptr, *cboFinalDisposition = nullptr, *cboDispositionDate = nullptr,
+              *cboToWhom = nullptr;
+    QLabel *lblDateNeuteredOrSpayed = nullptr;
+    velmaro::NotesEdit *txtExtraNotes = nullptr;
+
+    // Row pages
+    RowPage m_breeding;
+    RowPage m_medical;
+    QComboBox *cboWithWhom = nullptr;
+    QLabel *lblOwnedByOrLitterNumber = nullptr;
+
+    // Preferences page
+    QCheckBox *chkPrefUserCustomColors = nullptr, *chkPrefEnableGridLines = nullptr,
+              *chkPrefEnableRowSelection = nullptr, *chkPrefEnableRowColors = nullptr;
+    TmbColorPreview *mbPrefOddRowColor = nullptr, *mbPrefEvenRowColor = nullptr;
+    velmaro::SamplePanel *pnlPrefOddRowColor = nullptr, *pnlPrefEvenRowColor = nullptr;
+    QLineEdit *txtPrefInitialOpenSaveDialogPath = nullptr, *txtPrefStyleSelectionFilePath = nullptr;
+    TBitBtnNew *cmdPrefOddRowColor = nullptr, *cmdPrefEvenRowColor = nullptr, *cmdPrefRowColorsReset = nullptr,
+               *cmdPrefInitialOpenSaveDialogPath = nullptr, *cmdPrefStyleSelectionFilePath = nullptr;
+    QGroupBox *grpPrefComboDataEditor = nullptr;
 };

@@ -1,0 +1,224 @@
+// The File and Help menus, the close question and the Insert and Delete keys of the lists.
+#include "window/TfrmMain.h"
+
+#include "platform/FileSystem.h"
+#include "settings/Locations.h"
+#include "window/RecordListView.h"
+#include "window/TfrmAbout.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace velmaro;
+
+namespace {
+
+constexpr const char *kRecordFilter = "DG4 Files (*.dg4)|*.dg4";
+constexpr const char *kRecordExtension = ".dg4";
+
+} // namespace
+
+void TfrmMain::putMarkBack()
+{
+    if (!hasUnsavedChanges())
+        m_documentName += '*';
+    ShowDocumentName();
+}
+
+void TfrmMain::mnuFileCreateClick()
+{
+    if (hasUnsavedChanges()) {
+        m_documentName.chop(1);
+        const MessageButton answer =
+            ask("The dog record \"" + documentFileName() + "\" has unsaved changes, start a new dog record anyway?",
+                "Start a new dog record?", kButtonYes | kButtonNo, kButtonNo);
+        if (answer != kButtonYes) {
+            putMarkBack();
+            return;
+        }
+    }
+    ResetToNewRecord(true);
+}
+
+void TfrmMain::mnuFileOpenDogRecordClick()
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.defaultExtension = kRecordExtension;
+    request.filter = kRecordFilter;
+    request.title = "Opening Dog Record - Velmaro";
+    request.initialFolder = defaultDialogFolder();
+    request.mustExist = true;
+
+    if (hasUnsavedChanges()) {
+        m_documentName.chop(1);
+        const MessageButton answer =
+            ask("The dog record \"" + documentFileName() + "\" has unsaved changes, open another dog record anyway?",
+                "Open another dog record?", kButtonYes | kButtonNo, kButtonNo);
+        if (answer != kButtonYes) {
+            putMarkBack();
+            return;
+        }
+        const std::optional<QString> chosen = m_dialogs.chooseFile(request);
+        if (!chosen) {
+            putMarkBack();
+            return;
+        }
+        LoadRecordFile(*chosen);
+        return;
+    }
+    if (const std::optional<QString> chosen = m_dialogs.chooseFile(request))
+        LoadRecordFile(*chosen);
+}
+
+void TfrmMain::mnuFileSaveDogRecordClick()
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.defaultExtension = kRecordExtension;
+    request.filter = kRecordFilter;
+    request.title = "Saving Dog Record - Velmaro";
+    request.initialFolder = defaultDialogFolder();
+    request.confirmOverwrite = true;
+    request.proposedName = m_documentName;
+    if (request.proposedName.endsWith('*'))
+        request.proposedName.chop(1);
+    if (const std::optional<QString> chosen = m_dialogs.chooseFile(request))
+        SaveRecordFile(*chosen);
+}
+
+void TfrmMain::mnuFileExitClick()
+{
+    close();
+}
+
+void TfrmMain::mnuHelpShowHelpClick()
+{
+    const QString helpFile = QString::fromStdString(helpFilePath(m_programFolder.toStdString()));
+    if (fileExists(helpFile.toStdString())) {
+        if (m_opener)
+            m_opener(helpFile);
+        return;
+    }
+    showMessage("The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +
+                    "\" was not found in the application directory.",
+                "Error: Help File Not Found!");
+}
+
+void TfrmMain::mnuHelpAboutClick()
+{
+    // Centred over the main window each time, also when the window is smaller than the box.
+    const QRect main = frameGeometry();
+    const QSize box = m_about->frameGeometry().size();
+    m_about->move(main.left() + (main.width() - box.width()) / 2, main.top() + (main.height() - box.height()) / 2);
+    m_about->exec();
+}
+
+// ---------------------------------------------------------------- closing
+
+bool TfrmMain::FormCloseQuery()
+{
+    if (IsEditingRow(kPageBreeding)) {
+        showMessage("The application cannot close as you are currently editing a breeding record.",
+                    "Error: Cannot close application!");
+        return false;
+    }
+    if (IsEditingRow(kPageMedical)) {
+        showMessage("The application cannot close as you are currently editing a medical record.",
+                    "Error: Cannot close application!");
+        return false;
+    }
+    if (hasUnsavedChanges()) {
+        m_documentName.chop(1);
+        const MessageButton answer = ask(
+            "The dog record \"" + documentFileName() +
+                "\" has unsaved changes.\n\nDo you want to save them before exiting?\n\nMore Information:\n\n"
+                "Clicking \"Yes\" will allow you to save the dog record file.\nClicking \"No\" will exit without "
+                "saving.\nClicking \"Cancel\" does not save, nor does it exit.",
+            "Notice: The file has unsaved changes.", kButtonYes | kButtonNo | kButtonCancel, kButtonCancel);
+        if (answer == kButtonYes) {
+            // The close goes ahead whatever the save did, as the question promised.
+            mnuFileSaveDogRecordClick();
+        } else if (answer != kButtonNo) {
+            putMarkBack();
+            return false;
+        }
+    }
+    allowClose();
+    return true;
+}
+
+void TfrmMain::allowClose()
+{
+    SavePreferences();
+    m_dateTimer->stop();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery()) {
+        m_about->hide();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// ---------------------------------------------------------------- keys and clicks
+
+void TfrmMain::installListViewKeys(QWidget *list)
+{
+    list->installEventFilter(this);
+}
+
+void TfrmMain::ListViewKeyUp(QWidget *, int key)
+{
+    if (key != Qt::Key_Insert && key != Qt::Key_Delete)
+        return;
+    const bool insert = key == Qt::Key_Insert;
+    switch (tcMain->currentIndex()) {
+    case kPageBreeding:
+        if (insert)
+            m_breeding.boxes[0]->setFocus();
+        else
+            cmdDeleteBreedingRecordClick();
+        break;
+    case kPageMedical:
+        if (insert)
+            m_medical.boxes[0]->setFocus();
+        else
+            cmdDeleteMedicalRecordClick();
+        break;
+    case kPagePreferences:
+        // The pick-list editor owns these; while no list is chosen its box and button are off.
+        if (insert) {
+            if (QWidget *box = findChild<QWidget *>("txtPrefComboBoxSectionOne"))
+                box->setFocus();
+        } else if (auto *button = findChild<QAbstractButton *>("cmdPrefComboDataEditorDelete")) {
+            button->click();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *list = qobject_cast<QAbstractItemView *>(watched);
+        if (list && !key->isAutoRepeat())
+            ListViewKeyUp(list, key->key());
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == sbMain || std::find(m_panels.begin(), m_panels.end(), watched) != m_panels.end())
+            sbMainDblClick();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,90 @@
+// Start-up: folders, the pick-lists of a male record, the preferences, the title and the date
+// timer when the window is created; the record from the command line (or a new one) when it is
+// first shown.
+#include "window/TfrmMain.h"
+
+#include "picklists/ComboList.h"
+#include "platform/FileSystem.h"
+#include "platform/gui/ProgramVersion.h"
+#include "platform/gui/SystemMenu.h"
+#include "window/RecordListView.h"
+
+#include <QScreen>
+#include <QTimer>
+
+using namespace velmaro;
+
+void TfrmMain::FormCreate()
+{
+    m_locations = loadLocations(m_programFolder.toStdString());
+    m_mutex = std::make_unique<NamedMutex>(kProgramMutexName);
+
+    if (folderExists(m_locations.dataPath)) {
+        // The first record is male: the female name and male partner lists wait for a sex change.
+        for (int list : {kBreeds, kColors, kDams, kMaleNames, kSires, kWithWhomFemales})
+            LoadComboList(list);
+    } else {
+        ensureFolder(m_locations.dataPath);
+    }
+
+    addAboutToSystemMenu(this);
+    FitListColumns(m_breeding.list);
+    FitListColumns(m_medical.list);
+
+    if (!folderExists(m_locations.prefPath))
+        ensureFolder(m_locations.prefPath);
+    LoadPreferences();
+
+    setWindowTitle(applicationTitle(programFileVersion()));
+    UpdateDatePanel();
+    startDateTimer();
+
+    if (QWidget *editorList = findChild<QWidget *>("lvwPrefComboDataEditor"))
+        installListViewKeys(editorList);
+}
+
+void TfrmMain::startDateTimer()
+{
+    // The first tick falls on the next full minute; the tick itself then moves to whole minutes.
+    const int seconds = m_clock().time().second();
+    m_dateTimer->setInterval((60 - seconds) * 1000);
+    m_dateTimer->start();
+}
+
+void TfrmMain::FormShow()
+{
+    if (m_arguments.size() == 1 && !m_arguments.first().isEmpty()) {
+        const QString path = m_arguments.first();
+        if (fileExists(path.toStdString())) {
+            LoadRecordFile(path);
+        } else {
+            showMessage("The dog record \"" + QString::fromStdString(fileNamePart(path.toStdString())) + "\" was not found.",
+                        "Error: Dog Record Not Found!");
+            ResetToNewRecord(true);
+        }
+    } else {
+        ResetToNewRecord(true);
+    }
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (QScreen *current = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(current->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    FormShow();
+}
+
+bool TfrmMain::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    if (isAboutSystemCommand(eventType, message))
+        mnuHelpAboutClick();
+    // The message also takes its standard course, like every other one.
+    return QMainWindow::nativeEvent(eventType, message, result);
+}

@@ -1,0 +1,149 @@
+// A whole main window started on a temporary program folder at a fixed time, with scripted
+// dialogs and a shell that only records what it was asked to open.
+#pragma once
+
+#include "window/ScriptedDialogs.h"
+#include "window/TfrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace velmaro::testing {
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    QTemporaryDir temporary;
+    ScriptedDialogs dialogs;
+    QDateTime clock{QDate(2024, 3, 5), QTime(10, 15, 42)};
+    QStringList shellOpened;
+    bool shellSucceeds = true;
+    std::unique_ptr<TfrmMain> window;
+
+    QString folder() const { return temporary.path() + "/"; }
+    QString path(const QString &name) const { return folder() + name; }
+
+    // Creates the window (start-up runs) and shows it (the record is put in place).
+    void start(const QStringList &arguments = {})
+    {
+        create(arguments);
+        window->show();
+    }
+
+    void create(const QStringList &arguments = {})
+    {
+        window = std::make_unique<TfrmMain>(folder(), arguments, [this] { return clock; }, dialogs);
+        window->setShellOpener([this](const QString &target) {
+            shellOpened.append(target);
+            return shellSucceeds;
+        });
+    }
+
+    void writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(bytes);
+    }
+
+    QByteArray readFile(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    template <typename T>
+    T *find(const char *name) const
+    {
+        T *widget = window->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << "no control named " << name;
+        return widget;
+    }
+
+    QAction *action(const char *name) const { return find<QAction>(name); }
+    QComboBox *combo(const char *name) const { return find<QComboBox>(name); }
+    QTreeWidget *list(const char *name) const { return find<QTreeWidget>(name); }
+    QString panel(int index) const { return window->statusPanelText(index); }
+
+    // Typing as the user does, one key at a time.
+    void type(const char *name, const QString &text) const
+    {
+        QWidget *widget = window->findChild<QWidget *>(name);
+        ASSERT_NE(widget, nullptr) << name;
+        if (auto *box = qobject_cast<QComboBox *>(widget))
+            widget = box->lineEdit();
+        QTest::keyClicks(widget, text);
+    }
+
+    // Sets an entry box's text directly (line edit or combo box).
+    void setBox(const char *name, const QString &text) const
+    {
+        QWidget *widget = window->findChild<QWidget *>(name);
+        ASSERT_NE(widget, nullptr) << name;
+        if (auto *box = qobject_cast<QComboBox *>(widget))
+            box->setEditText(text);
+        else
+            qobject_cast<QLineEdit *>(widget)->setText(text);
+    }
+
+    QStringList rowTexts(const char *listName, int row) const
+    {
+        QStringList texts;
+        const QTreeWidgetItem *item = list(listName)->topLevelItem(row);
+        for (int column = 0; item && column < 5; ++column)
+            texts << item->text(column);
+        return texts;
+    }
+
+    QStringList comboItems(const char *name) const
+    {
+        QStringList items;
+        QComboBox *box = combo(name);
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+
+    void selectRows(const char *listName, std::initializer_list<int> rows) const
+    {
+        QTreeWidget *view = list(listName);
+        view->clearSelection();
+        for (int row : rows)
+            view->topLevelItem(row)->setSelected(true);
+    }
+
+    // A double click in the middle of the list's first row area (the view acts on the selection).
+    void doubleClickList(const char *listName) const
+    {
+        QTreeWidget *view = list(listName);
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5), view->viewport()->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+
+    // A record file with the given body inside the root, in the program's own layout.
+    static QByteArray recordFile(const QByteArray &general, const QByteArray &rest = {})
+    {
+        return "<?xml version=\"1.0\" ?>\r\n<VelmaroFile>\r\n<FileFormatVersion>1</FileFormatVersion>\r\n" + general +
+               rest + "</VelmaroFile>\r\n";
+    }
+};
+
+// A pick-list file of single names.
+inline QByteArray pickListFile(const char *root, const char *row, const QStringList &names)
+{
+    QByteArray text = QByteArray("<?xml version=\"1.0\" ?>\r\n<") + root + ">\r\n";
+    for (const QString &name : names)
+        text += QByteArray("<") + row + "><Name>" + name.toUtf8() + "</Name></" + row + ">\r\n";
+    return text + "</" + root + ">\r\n";
+}
+
+} // namespace velmaro::testing
