@@ -120,13 +120,19 @@ protected:
             view->topLevelItem(row)->setSelected(true);
     }
 
-    // A double click in the middle of the list's first row area (the view acts on the selection).
-    void doubleClickList(const char *listName) const
+    // A double click on a row, as the window system delivers it: press, release, double click, release.
+    void doubleClickList(const char *listName, int row) const
     {
         QTreeWidget *view = list(listName);
-        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5), view->viewport()->mapToGlobal(QPointF(5, 5)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &event);
+        view->scrollToItem(view->topLevelItem(row));
+        const QPointF at = view->visualItemRect(view->topLevelItem(row)).center();
+        const QPointF global = view->viewport()->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            const bool released = type == QEvent::MouseButtonRelease;
+            QMouseEvent event(type, at, global, Qt::LeftButton, released ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &event);
+        }
     }
 
     // A record file with the given body inside the root, in the program's own layout.
