@@ -48,7 +48,8 @@ private:
 // element with one text child on one line, an element without children as "<Name />".
 std::string printXml(const TiXmlDocument &document);
 
-// The text of an element's first child when that child is text, "" otherwise.
+// The text of an element's first child when that child is text, "" otherwise; always UTF-8 (what a
+// character reference gives that UTF-8 cannot hold becomes U+FFFD).
 std::string elementText(const TiXmlElement *element);
 
 // The first child element of parent with the given name, or nullptr (parent may be nullptr).
