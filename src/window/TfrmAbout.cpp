@@ -6,6 +6,8 @@
 #include "window/Icons.h"
 
 #include <QLabel>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
@@ -58,11 +60,12 @@ TfrmAbout::TfrmAbout(velmaro::UserDialogs &dialogs, velmaro::ShellOpener opener,
     thanks->setFrameShape(QFrame::NoFrame);
     thanks->setAutoFillBackground(false);
     thanks->viewport()->setAutoFillBackground(false);
-    for (const QString &line : thanksLines()) {
-        thanks->append(line);
-        thanks->setAlignment(Qt::AlignHCenter);
-    }
-    thanks->moveCursor(QTextCursor::Start);
+    thanks->setPlainText(thanksLines().join('\n'));
+    QTextCursor everything(thanks->document());
+    everything.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    everything.mergeBlockFormat(centred);
 
     auto *website = new TBitBtnNew("&Open Website", this);
     website->setObjectName("cmdWebsite");
