@@ -67,10 +67,11 @@ private:
     template <typename T>
     static T take(std::deque<T> &answers)
     {
-        if (answers.empty())
-            return T{};
-        T answer = answers.front();
-        answers.pop_front();
+        T answer;
+        if (!answers.empty()) {
+            answer.swap(answers.front());
+            answers.pop_front();
+        }
         return answer;
     }
 };
