@@ -89,8 +89,12 @@ SaveResult refreshBackup(const std::string &path)
         return failure(SaveOutcome::BackupFailed, "a folder stands where the backup file belongs");
     std::error_code ec;
     fs::copy_file(fs::u8path(path), fs::u8path(backup), ec);
-    if (ec)
+    if (ec) {
+        // A copy cut short (a full disk) would pass for the previous version of the file.
+        std::error_code ignored;
+        fs::remove(fs::u8path(backup), ignored);
         return failure(SaveOutcome::BackupFailed, ec.message());
+    }
     return {};
 }
 

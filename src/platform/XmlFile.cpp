@@ -93,6 +93,9 @@ bool parseXmlText(std::string text, TiXmlDocument &document)
 {
     document.Clear();
     document.ClearError();
+    // TinyXML trusts the length a UTF-8 lead byte announces and steps past the end of the text when
+    // the last character is cut short, so it is only ever given valid UTF-8.
+    text = decodeFileText(std::move(text));
     normaliseLineEnds(text);
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return !document.Error();
@@ -106,7 +109,7 @@ XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document)
     std::string bytes;
     if (!readFileBytes(path, bytes) || bytes.empty())
         return XmlLoad::Unreadable;
-    return parseXmlText(decodeFileText(std::move(bytes)), document) ? XmlLoad::Loaded : XmlLoad::Unreadable;
+    return parseXmlText(std::move(bytes), document) ? XmlLoad::Loaded : XmlLoad::Unreadable;
 }
 
 void appendEscapedXml(std::string &out, std::string_view value)

@@ -18,7 +18,7 @@ enum class XmlLoad { Loaded, NoFile, Unreadable };
 // Unreadable covers a file that cannot be opened, is empty or is not well-formed.
 XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document);
 
-// Parses text that is already UTF-8 the same way.
+// Parses text the same way; text that is not valid UTF-8 is read as Windows-1252, as a file is.
 bool parseXmlText(std::string text, TiXmlDocument &document);
 
 // Appends value with the program's escaping: & < > " ' as entities, bytes below 32 as "&#xHH;".

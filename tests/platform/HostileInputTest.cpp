@@ -107,6 +107,18 @@ TEST_F(HostileInput, TinyXmlCrashAndHangInputsAreHarmless)
     }
 }
 
+// TinyXML takes a UTF-8 lead byte at its word and steps past the end of a text cut short inside a
+// character, reading whatever memory follows; text that is not UTF-8 is read as Windows-1252 first,
+// as files always were.
+TEST_F(HostileInput, TextThatIsNotUtf8IsReadAsWindows1252)
+{
+    const RecordLoad load = readRecordText("<R><FileFormatVersion>1</FileFormatVersion><General><Name>Caf\xE9 \xEA"
+                                           "</Name></General><Notes>Calm\xEA</Notes></R>");
+    ASSERT_EQ(load.outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(load.record.Name, "Caf\xC3\xA9 \xC3\xAA");
+    EXPECT_EQ(load.record.Notes, "Calm\xC3\xAA");
+}
+
 TEST_F(HostileInput, EveryFixturePassesTheChecksOfItsReader)
 {
     const std::pair<const char *, const char *> fixtures[] = {
