@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and passes the tests.
+# Sets everything up, builds and passes the tests; then passes the core tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every fuzz target for a short while.
+# Any failure fails the script. VELMARO_BUILD_PREFIX names the build folders (default: build,
+# build-sanitize, build-fuzz); VELMARO_FUZZ_SECONDS is each fuzz target's time (default 25).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+prefix=${VELMARO_BUILD_PREFIX:-build}
+
 scripts/setup.sh
-scripts/build.sh build -DVELMARO_BUILD_BENCH=ON
+scripts/build.sh "$prefix" -DVELMARO_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+ctest --test-dir "$prefix" --output-on-failure -j "$(nproc)"
+
+echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+scripts/build.sh "$prefix-sanitize" -DVELMARO_SANITIZE=ON -DVELMARO_BUILD_GUI=OFF -DVELMARO_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$prefix-sanitize" --output-on-failure -j "$(nproc)"
+
+echo "== Fuzz targets"
+FUZZ_BUILD_DIR="$prefix-fuzz" FUZZ_JOBS="$(nproc)" scripts/fuzz.sh "${VELMARO_FUZZ_SECONDS:-25}"
