@@ -1,10 +1,13 @@
-// Each picture is drawn on a 16-unit grid and rendered at 16 and 32 pixels.
+// Each picture is drawn on a 16-unit grid and scaled to the size it is shown at.
 #include "window/Icons.h"
 
+#include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
 #include <functional>
+#include <map>
 
 namespace velmaro {
 
@@ -17,20 +20,64 @@ const QColor kGreen(40, 150, 60);
 const QColor kBlue(40, 90, 180);
 const QColor kOutline(60, 60, 60);
 
-QIcon drawIcon(const Drawing &draw, int unit = 16)
-{
-    QIcon icon;
-    for (int size : {unit, unit * 2, unit * 4}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 16.0, size / 16.0);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+// Draws the picture at whatever size is asked for, when it is first asked for: sharp at every
+// scale, and nothing is drawn for a picture that is never shown.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(Drawing draw) : m_draw(std::move(draw)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap(rect.size() * scale, mode, state);
+        picture.setDevicePixelRatio(scale);
+        painter->drawPixmap(rect, picture);
     }
-    return icon;
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const quint64 key = (quint64(size.width()) << 32) | (quint64(size.height()) << 1) | (mode == QIcon::Disabled);
+        if (const auto cached = m_cache.find(key); cached != m_cache.end())
+            return cached->second;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size.width() / 16.0, size.height() / 16.0);
+        m_draw(painter);
+        painter.end();
+        if (mode == QIcon::Disabled)
+            image = disabledLook(image);
+        QPixmap picture = QPixmap::fromImage(image);
+        m_cache.emplace(key, picture);
+        return picture;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(16, 16), QSize(32, 32), QSize(64, 64)}; }
+    QIconEngine *clone() const override { return new DrawnIconEngine(m_draw); }
+    QString key() const override { return QStringLiteral("velmaro-drawn"); }
+
+private:
+    static QImage disabledLook(QImage image)
+    {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = 128 + qGray(line[x]) / 3;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
+            }
+        }
+        return image;
+    }
+
+    Drawing m_draw;
+    std::map<quint64, QPixmap> m_cache;
+};
+
+QIcon drawIcon(const Drawing &draw)
+{
+    return QIcon(new DrawnIconEngine(draw));
 }
 
 QPen pen(const QColor &colour, double width = 1.0)
@@ -333,7 +380,7 @@ const QIcon &glyphIcon(Glyph glyph)
 
 const QIcon &programIcon()
 {
-    static const QIcon icon = drawIcon(drawProgram, 16);
+    static const QIcon icon = drawIcon(drawProgram);
     return icon;
 }
 

@@ -27,8 +27,8 @@ enum ImageIndex : int {
 
 enum class Glyph { Add, Delete, Cancel, NotesFont, NotesBackground, ResetColours, Up, Down };
 
-// 16 by 16 pictures with 32 by 32 versions for high-density screens. Icons are made once and
-// shared, so thousands of rows cost one picture.
+// Pictures on a 16-unit grid, drawn at the size they are shown at (16 pixels, 32 on a double-density
+// screen). Icons are made once and shared, so thousands of rows cost one picture.
 const QIcon &imageListIcon(int index);
 const QIcon &glyphIcon(Glyph glyph);
 // The program's own icon, for the window and the About box.

@@ -66,13 +66,25 @@ TEST_F(CommandsTest, MenuItemsHaveTheirCaptionsShortcutsAndPictures)
 
 TEST_F(CommandsTest, PicturesAreDrawnForOrdinaryAndDoubleDensityScreens)
 {
-    for (int index = 0; index < kImageCount; ++index) {
-        const QList<QSize> sizes = imageListIcon(index).availableSizes();
-        EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32))) << index;
-    }
+    // Each picture is drawn at the pixel size asked for and is never blank.
+    const auto expectDrawn = [](const QIcon &icon, const char *what, int index) {
+        for (qreal scale : {1.0, 2.0}) {
+            const QImage image = icon.pixmap(QSize(16, 16), scale).toImage();
+            EXPECT_EQ(image.size(), QSize(16, 16) * scale) << what << index;
+            bool painted = false;
+            for (int y = 0; y < image.height() && !painted; ++y)
+                for (int x = 0; x < image.width() && !painted; ++x)
+                    painted = qAlpha(image.pixel(x, y)) > 0;
+            EXPECT_TRUE(painted) << what << index;
+        }
+        EXPECT_FALSE(icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled).isNull()) << what << index;
+    };
+    for (int index = 0; index < kImageCount; ++index)
+        expectDrawn(imageListIcon(index), "image ", index);
+    int glyphIndex = 0;
     for (Glyph glyph : {Glyph::Add, Glyph::Delete, Glyph::Cancel, Glyph::NotesFont, Glyph::NotesBackground,
                         Glyph::ResetColours, Glyph::Up, Glyph::Down})
-        EXPECT_TRUE(glyphIcon(glyph).availableSizes().contains(QSize(32, 32)));
+        expectDrawn(glyphIcon(glyph), "glyph ", glyphIndex++);
 }
 
 TEST_F(CommandsTest, NewOnAnUnchangedRecordAsksNothing)
