@@ -212,7 +212,13 @@ void TfrmMain::buildStatusBar()
     for (int i = 0; i < kPanelCount; ++i) {
         auto *panel = new QLabel(kPanels[i].text);
         panel->setObjectName(QString("sbMainPanel%1").arg(i));
-        panel->setFixedWidth(kPanels[i].width - 4);
+        // The four panels are wider together than the window; the last one gives way, as it always has.
+        if (i + 1 < kPanelCount) {
+            panel->setFixedWidth(kPanels[i].width - 4);
+        } else {
+            panel->setMinimumWidth(0);
+            panel->setMaximumWidth(kPanels[i].width - 4);
+        }
         panel->setAlignment(kPanels[i].alignment);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
