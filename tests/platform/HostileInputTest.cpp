@@ -73,8 +73,9 @@ TEST_F(HostileInput, InputsThatOnceFailedAReaderPassItsChecksNow)
     EXPECT_GT(count, 0u) << "no inputs found under " << crashes;
 }
 
-// Debian patches its TinyXML 2.6 for these; a build against an unpatched copy hangs or aborts on
-// them, so they go through every reader of XML, with and without the UTF-8 check before parsing.
+// Debian patches its TinyXML 2.6 for these; an unpatched copy hangs or aborts on them. The first
+// group cannot reach TinyXML as they are, since text that is not UTF-8 is read as Windows-1252
+// first; every reader of XML gets them all the same.
 TEST_F(HostileInput, TinyXmlCrashAndHangInputsAreHarmless)
 {
     const std::string inputs[] = {
