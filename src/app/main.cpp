@@ -1,5 +1,6 @@
 // The Velmaro program: the application object, the real dialogs and the main window, started on
 // the program's folder, its command line and the system clock.
+#include "platform/gui/ApplicationFonts.h"
 #include "window/TfrmMain.h"
 #include "window/UserDialogs.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmaro");
+    // Before any window measures its text: the fixed layout is made for Tahoma.
+    velmaro::registerTahomaFonts();
 
     QString programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
     if (!programFolder.endsWith(QDir::separator()))

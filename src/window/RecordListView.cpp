@@ -1,5 +1,8 @@
 #include "window/RecordListView.h"
 
+#include "controls/ProgramColours.h"
+#include "record/DogRecord.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,16 +58,58 @@ RecordListView::RecordListView(const QStringList &columnCaptions, QWidget *paren
     setPalette(colours);
 }
 
+// The window switches these from inside a paint; asking for a paint then only when something
+// changed keeps one paint from asking for the next.
 void RecordListView::setGridLines(bool on)
 {
+    if (m_gridLines == on)
+        return;
     m_gridLines = on;
     viewport()->update();
 }
 
 void RecordListView::setFullRowSelect(bool on)
 {
+    if (m_fullRowSelect == on)
+        return;
     m_fullRowSelect = on;
     viewport()->update();
+}
+
+void RecordListView::setEmptyMessage(const QString &message)
+{
+    m_emptyMessage = message;
+    viewport()->update();
+}
+
+QPoint RecordListView::emptyMessagePosition() const
+{
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(m_emptyMessage);
+    return QPoint((width() - textWidth) / 2, height() / 2);
+}
+
+std::optional<RowColours> RecordListView::rowColours(int position) const
+{
+    return m_customDrawItem ? m_customDrawItem(position) : std::nullopt;
+}
+
+void RecordListView::paintEvent(QPaintEvent *event)
+{
+    if (m_customDraw)
+        m_customDraw();
+    QTreeWidget::paintEvent(event);
+    if (!emptyMessageShown())
+        return;
+    // The message is written in the window-text colour, also while the empty list is disabled.
+    QPalette colours = palette();
+    colours.setCurrentColorGroup(QPalette::Active);
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.setPen(resolveProgramColour(kClWindowText, colours));
+    const QFontMetrics metrics(font());
+    const QPoint topLeft = emptyMessagePosition() - viewport()->geometry().topLeft();
+    painter.drawText(QRect(topLeft, QSize(metrics.horizontalAdvance(m_emptyMessage) + 1, metrics.height())),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_emptyMessage);
 }
 
 QList<int> RecordListView::selectedRowPositions() const
@@ -80,7 +125,15 @@ QList<int> RecordListView::selectedRowPositions() const
 
 void RecordListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QTreeWidget::drawRow(painter, option, index);
+    QStyleOptionViewItem coloured(option);
+    if (const std::optional<RowColours> colours = rowColours(index.row())) {
+        const int last = columnCount() - 1;
+        const int left = header()->sectionViewportPosition(0);
+        const int right = header()->sectionViewportPosition(last) + header()->sectionSize(last);
+        painter->fillRect(QRect(left, option.rect.top(), right - left, option.rect.height()), colours->background);
+        coloured.palette.setColor(QPalette::Text, colours->text);
+    }
+    QTreeWidget::drawRow(painter, coloured, index);
     if (!m_gridLines)
         return;
     painter->save();

@@ -4,6 +4,7 @@
 
 #include "controls/TBitBtnNew.h"
 #include "controls/TmbColorPreview.h"
+#include "convert/gui/TfrmConvert.h"
 #include "window/Icons.h"
 #include "window/NotesEdit.h"
 #include "window/RecordListView.h"
@@ -130,16 +131,30 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
                  {"cboDA2PLPLUSP", "cboRabies", "cboDeworming", "txtGeneticScreening", "txtOther"}, kMedicalNames);
 
     buildPreferencesPage(pages[kPagePreferences]);
+    connectListLook(m_breeding, "This dog currently does not have any breeding information listed.");
+    connectListLook(m_medical, "This dog currently does not have any medical information listed.");
 
     // The client area is fixed; the frame around it follows the menu bar's and the platform's size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_about = new TfrmAbout(m_dialogs, m_opener, this);
+    // A converted record replaces the one shown without the unsaved-changes question: the user
+    // asked for it in the converter.
+    m_convert = new TfrmConvert(m_programFolder, m_dialogs, [this](const QString &path) { LoadRecordFile(path); }, this);
 
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    // The lists outlive this part of the window while their rows are taken down; the look of a
+    // list that is going away needs no settling.
+    for (const RowPage *rows : {&m_breeding, &m_medical}) {
+        rows->list->model()->disconnect(this);
+        rows->list->setCustomDraw({});
+        rows->list->setCustomDrawItem({});
+    }
+}
 
 void TfrmMain::setShellOpener(ShellOpener opener)
 {
@@ -320,14 +335,19 @@ void TfrmMain::buildMainPage(QWidget *page)
     txtExtraNotes->setGeometry(462, 142, 280, 180);
     connect(txtExtraNotes, &QPlainTextEdit::textChanged, this, [this] { ComboOrTextBoxChange(txtExtraNotes); });
 
-    TBitBtnNew *background = addButton(panel, "cmdChooseNotesBackground", "Modify Background Style", QRect(462, 328, 156, 21));
-    background->setIcon(glyphIcon(Glyph::NotesBackground));
-    background->setToolTip("Left click modifies extra notes background style for this dog record and right click "
-                           "will allow you to reset to default style.");
-    TBitBtnNew *font = addButton(panel, "cmdChooseNotesFont", "Modify Text Style", QRect(624, 328, 118, 21));
-    font->setIcon(glyphIcon(Glyph::NotesFont));
-    font->setToolTip("Left click modifies extra notes font styles for this dog record and right click resets to "
-                     "default style.");
+    cmdChooseNotesBackground =
+        addButton(panel, "cmdChooseNotesBackground", "Modify Background Style", QRect(462, 328, 156, 21));
+    cmdChooseNotesBackground->setIcon(glyphIcon(Glyph::NotesBackground));
+    cmdChooseNotesBackground->setToolTip("Left click modifies extra notes background style for this dog record and "
+                                         "right click will allow you to reset to default style.");
+    connect(cmdChooseNotesBackground, &QAbstractButton::clicked, this, &TfrmMain::cmdChooseNotesBackgroundClick);
+    connect(cmdChooseNotesBackground, &TBitBtnNew::RightClick, this, &TfrmMain::cmdChooseNotesBackgroundRightClick);
+    cmdChooseNotesFont = addButton(panel, "cmdChooseNotesFont", "Modify Text Style", QRect(624, 328, 118, 21));
+    cmdChooseNotesFont->setIcon(glyphIcon(Glyph::NotesFont));
+    cmdChooseNotesFont->setToolTip("Left click modifies extra notes font styles for this dog record and right click "
+                                   "resets to default style.");
+    connect(cmdChooseNotesFont, &QAbstractButton::clicked, this, &TfrmMain::cmdChooseNotesFontClick);
+    connect(cmdChooseNotesFont, &TBitBtnNew::RightClick, this, &TfrmMain::cmdChooseNotesFontRightClick);
 }
 
 void TfrmMain::buildRowPage(RowPage &rows, QWidget *page, const QStringList &columns, const QStringList &labels,
@@ -458,6 +478,11 @@ void TfrmMain::buildPreferencesPage(QWidget *page)
         pnlPrefEvenRowColor);
     cmdPrefRowColorsReset = addButton(lists, "cmdPrefRowColorsReset", "Reset to Default Colors", QRect(10, 170, 200, 25));
     cmdPrefRowColorsReset->setIcon(glyphIcon(Glyph::ResetColours));
+    connect(cmdPrefOddRowColor, &QAbstractButton::clicked, this, &TfrmMain::cmdPrefOddRowColorClick);
+    connect(cmdPrefOddRowColor, &TBitBtnNew::RightClick, this, &TfrmMain::cmdPrefOddRowColorRightClick);
+    connect(cmdPrefEvenRowColor, &QAbstractButton::clicked, this, &TfrmMain::cmdPrefEvenRowColorClick);
+    connect(cmdPrefEvenRowColor, &TBitBtnNew::RightClick, this, &TfrmMain::cmdPrefEvenRowColorRightClick);
+    connect(cmdPrefRowColorsReset, &QAbstractButton::clicked, this, &TfrmMain::cmdPrefRowColorsResetClick);
     chkPrefEnableRowColorsClick(); // the colour buttons start disabled, as row colours start off
 
     auto *general = new QGroupBox("General", panel);
@@ -479,6 +504,10 @@ void TfrmMain::buildPreferencesPage(QWidget *page)
     txtPrefInitialOpenSaveDialogPath->setReadOnly(true);
     txtPrefInitialOpenSaveDialogPath->setFocusPolicy(Qt::ClickFocus);
     cmdPrefInitialOpenSaveDialogPath = addButton(general, "cmdPrefInitialOpenSaveDialogPath", "...", QRect(476, 44, 30, 21));
+    connect(cmdPrefInitialOpenSaveDialogPath, &QAbstractButton::clicked, this,
+            &TfrmMain::cmdPrefInitialOpenSaveDialogPathClick);
+    connect(cmdPrefInitialOpenSaveDialogPath, &TBitBtnNew::RightClick, this,
+            &TfrmMain::cmdPrefInitialOpenSaveDialogPathRightClick);
 
     auto *style = new QGroupBox("Exported HTML Style", panel);
     style->setObjectName("grpPrefStyle");
@@ -489,4 +518,7 @@ void TfrmMain::buildPreferencesPage(QWidget *page)
     txtPrefStyleSelectionFilePath->setReadOnly(true);
     txtPrefStyleSelectionFilePath->setFocusPolicy(Qt::ClickFocus);
     cmdPrefStyleSelectionFilePath = addButton(style, "cmdPrefStyleSelectionFilePath", "...", QRect(180, 30, 30, 21));
+    connect(cmdPrefStyleSelectionFilePath, &QAbstractButton::clicked, this, &TfrmMain::cmdPrefStyleSelectionFilePathClick);
+    connect(cmdPrefStyleSelectionFilePath, &TBitBtnNew::RightClick, this,
+            &TfrmMain::cmdPrefStyleSelectionFilePathRightClick);
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -30,12 +31,15 @@ class QTimer;
 class QTreeWidget;
 class TBitBtnNew;
 class TfrmAbout;
+class TfrmConvert;
 class TmbColorPreview;
 
 namespace velmaro {
+class ComboDataEditor;
 class NotesEdit;
 class RecordListView;
 class SamplePanel;
+struct RowColours;
 }
 
 class TfrmMain : public QMainWindow {
@@ -95,6 +99,18 @@ public:
     // Where the record, export and similar dialogs start.
     QString defaultDialogFolder() const;
     velmaro::CustomColourList &customColours() { return m_customColours; }
+    // The colour dialog with the custom colours prepared; apply runs with the chosen colour only
+    // when the user confirms. True when a colour was chosen.
+    bool ChooseColour(int32_t initialColour, const std::function<void(int32_t)> &apply);
+    velmaro::ComboDataEditor *comboDataEditor() const { return m_comboEditor; }
+
+    // --- The look of the breeding and medical lists (TfrmMainListLook.cpp) ---
+    // Run by each list before it paints: grid lines, and the list usable only while it has rows.
+    void lvwBreedingCustomDraw();
+    void lvwMedicalCustomDraw();
+    // The colours of the row at a zero-based position, or nothing while row colours are off.
+    std::optional<velmaro::RowColours> lvwBreedingCustomDrawItem(int position) const;
+    std::optional<velmaro::RowColours> lvwMedicalCustomDrawItem(int position) const;
 
     // --- For the commands that live beside the window ---
     velmaro::UserDialogs &dialogs() const { return m_dialogs; }
@@ -102,6 +118,7 @@ public:
     QString programFolder() const { return m_programFolder; }
     QDateTime now() const { return m_clock(); }
     TfrmAbout *aboutBox() const { return m_about; }
+    TfrmConvert *convertDialog() const { return m_convert; }
     QTimer *dateTimer() const { return m_dateTimer; }
     // Lets a list of the Preferences page share the Insert and Delete keys of the row lists.
     void installListViewKeys(QWidget *list);
@@ -139,6 +156,27 @@ public slots:
     void chkPrefEnableGridLinesClick();
     void chkPrefEnableRowSelectionClick();
     void chkPrefEnableRowColorsClick();
+
+    // Buttons of the Preferences page; each has a second command on the right mouse button.
+    void cmdPrefInitialOpenSaveDialogPathClick();
+    void cmdPrefInitialOpenSaveDialogPathRightClick();
+    void cmdPrefStyleSelectionFilePathClick();
+    void cmdPrefStyleSelectionFilePathRightClick();
+    // The pick-list editor saved a list: the combo boxes showing it take it again.
+    void comboListCommitted(int listId);
+
+    // Row colours (TfrmMainListLook.cpp)
+    void cmdPrefOddRowColorClick();
+    void cmdPrefOddRowColorRightClick();
+    void cmdPrefEvenRowColorClick();
+    void cmdPrefEvenRowColorRightClick();
+    void cmdPrefRowColorsResetClick();
+
+    // The extra notes' style (TfrmMainNotesStyle.cpp); none of these marks the record changed.
+    void cmdChooseNotesBackgroundClick();
+    void cmdChooseNotesBackgroundRightClick();
+    void cmdChooseNotesFontClick();
+    void cmdChooseNotesFontRightClick();
 
 signals:
     // Whole-row selection was switched; the pick-list editor's list follows it.
@@ -206,6 +244,14 @@ private:
     void setRowBoxText(RowPage &rows, int box, const QString &text);
     void removeAllRows(QTreeWidget *list);
 
+    // Preferences page and list look
+    void createComboDataEditor();
+    void connectListLook(RowPage &rows, const QString &emptyMessage);
+    void listCustomDraw(RowPage &rows);
+    std::optional<velmaro::RowColours> listCustomDrawItem(int position) const;
+    void applyUserCustomColours(bool reportFailure);
+    void reportCustomColoursNotSaved() const;
+
     // Commands (TfrmMainCommands.cpp)
     bool FormCloseQuery();
     void ListViewKeyUp(QWidget *list, int key);
@@ -235,6 +281,7 @@ private:
     QMenu *mnuFile = nullptr;
     QMenu *mnuHelp = nullptr;
     TfrmAbout *m_about = nullptr;
+    TfrmConvert *m_convert = nullptr;
 
     // Main page
     QComboBox *cboName = nullptr, *cboBreed = nullptr, *cboColor = nullptr, *cboSex = nullptr, *cboBorn = nullptr,
@@ -244,6 +291,9 @@ private:
               *cboToWhom = nullptr;
     QLabel *lblDateNeuteredOrSpayed = nullptr;
     velmaro::NotesEdit *txtExtraNotes = nullptr;
+    TBitBtnNew *cmdChooseNotesBackground = nullptr, *cmdChooseNotesFont = nullptr;
+    // The font last confirmed in the notes font dialog during this run.
+    std::optional<velmaro::FontChoice> m_notesFont;
 
     // Row pages
     RowPage m_breeding;
@@ -260,4 +310,5 @@ private:
     TBitBtnNew *cmdPrefOddRowColor = nullptr, *cmdPrefEvenRowColor = nullptr, *cmdPrefRowColorsReset = nullptr,
                *cmdPrefInitialOpenSaveDialogPath = nullptr, *cmdPrefStyleSelectionFilePath = nullptr;
     QGroupBox *grpPrefComboDataEditor = nullptr;
+    velmaro::ComboDataEditor *m_comboEditor = nullptr;
 };

@@ -1,12 +1,13 @@
 // The File and Help menus, the close question and the Insert and Delete keys of the lists.
 #include "window/TfrmMain.h"
 
+#include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "window/RecordListView.h"
+#include "convert/gui/TfrmConvert.h"
 #include "window/TfrmAbout.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -164,6 +165,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 {
     if (FormCloseQuery()) {
         m_about->hide();
+        m_convert->hide();
         event->accept();
     } else {
         event->ignore();
@@ -196,12 +198,14 @@ void TfrmMain::ListViewKeyUp(QWidget *, int key)
             cmdDeleteMedicalRecordClick();
         break;
     case kPagePreferences:
-        // The pick-list editor owns these; while no list is chosen its box and button are off.
+        // While no list is chosen the entry box is hidden and disabled, and takes no focus.
+        if (!m_comboEditor)
+            break;
         if (insert) {
-            if (QWidget *box = findChild<QWidget *>("txtPrefComboBoxSectionOne"))
+            if (QWidget *box = m_comboEditor->findChild<QWidget *>("txtPrefComboBoxSectionOne"))
                 box->setFocus();
-        } else if (auto *button = findChild<QAbstractButton *>("cmdPrefComboDataEditorDelete")) {
-            button->click();
+        } else {
+            m_comboEditor->cmdPrefComboDataEditorDeleteClick();
         }
         break;
     default:

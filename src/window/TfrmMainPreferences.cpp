@@ -1,17 +1,43 @@
 // The Preferences page holds the preference values in its controls: reading them for the file,
-// applying what the file says, and the check boxes whose effects the file's flags share.
+// applying what the file says, the check boxes whose effects the file's flags share, the commands
+// that choose or reset the default folder and the style file, the colour dialog with its custom
+// colours, and the pick-list editor with the combo boxes it feeds.
 #include "window/TfrmMain.h"
 
+#include "controls/ProgramColours.h"
 #include "controls/TBitBtnNew.h"
 #include "controls/TmbColorPreview.h"
+#include "picklists/ComboList.h"
+#include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
+#include "settings/VclColor.h"
 #include "window/RecordListView.h"
 #include "window/SamplePanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 
 using namespace velmaro;
+
+namespace {
+
+constexpr const char *kFolderBrowserTitle = "Default Open/Save Dialog Path";
+constexpr const char *kFolderBrowserStatus = "Please choose the default open/save dialog path.";
+constexpr const char *kDefaultPathResetText =
+    "Are you sure you want to reset your default path to the current application path?";
+constexpr const char *kDefaultPathResetCaption = "Reset to Default Path: Yes or No.";
+constexpr const char *kStyleDialogTitle = "Browsing for Style Files - Velmaro";
+constexpr const char *kStyleDialogFilter = "Style Files (*.xml)|*.xml";
+constexpr const char *kStyleDialogExtension = ".xml";
+constexpr const char *kStylesFolderName = "styles";
+constexpr const char *kStyleResetText = "Are you sure you want to reset your style path to the default style?";
+constexpr const char *kStyleResetCaption = "Reset to Default Style: Yes or No.";
+constexpr const char *kCustomColoursNotSavedText = "Error while saving the custom colors file %1.";
+constexpr const char *kCustomColoursNotSavedCaption = "Error: Cannot save custom colors file!";
+
+} // namespace
 
 Preferences TfrmMain::preferencesFromControls() const
 {
@@ -33,7 +59,8 @@ void TfrmMain::applyPreferencesRead(const PreferencesRead &read)
 {
     if (read.userCustomColors) {
         chkPrefUserCustomColors->setChecked(*read.userCustomColors);
-        chkPrefUserCustomColorsClick();
+        // Reading preferences says nothing; a file that cannot be made shows at the first colour dialog.
+        applyUserCustomColours(false);
     }
     if (read.gridLines) {
         chkPrefEnableGridLines->setChecked(*read.gridLines);
@@ -86,8 +113,49 @@ QString TfrmMain::defaultDialogFolder() const
 
 void TfrmMain::chkPrefUserCustomColorsClick()
 {
-    syncCustomColours(chkPrefUserCustomColors->isChecked() ? SyncMode::Load : SyncMode::BuiltIn, m_locations.dataPath,
-                      m_customColours);
+    applyUserCustomColours(true);
+}
+
+void TfrmMain::applyUserCustomColours(bool reportFailure)
+{
+    // Ticking the box makes the file from the built-in set when it is missing; unticking leaves
+    // the file as it is.
+    const bool ok = syncCustomColours(chkPrefUserCustomColors->isChecked() ? SyncMode::Load : SyncMode::BuiltIn,
+                                      m_locations.dataPath, m_customColours);
+    if (!ok && reportFailure)
+        reportCustomColoursNotSaved();
+}
+
+void TfrmMain::reportCustomColoursNotSaved() const
+{
+    showMessage(QString(kCustomColoursNotSavedText).arg(kCustomColoursFileName), kCustomColoursNotSavedCaption);
+}
+
+bool TfrmMain::ChooseColour(int32_t initialColour, const std::function<void(int32_t)> &apply)
+{
+    const bool userColours = chkPrefUserCustomColors->isChecked();
+    if (!syncCustomColours(userColours ? SyncMode::Load : SyncMode::BuiltIn, m_locations.dataPath, m_customColours))
+        reportCustomColoursNotSaved();
+
+    ColourDialogRequest request;
+    // The dialog knows plain colours only: a system colour opens as what it looks like now.
+    request.initialColour =
+        isSystemColor(initialColour) ? plainFromQColor(resolveProgramColour(initialColour)) : initialColour;
+    request.customColours = customColourSlots(m_customColours);
+    const std::optional<ColourDialogResult> chosen = m_dialogs.chooseColour(request);
+    if (!chosen)
+        return false; // neither the colour nor the custom colours change
+
+    apply(chosen->colour);
+    if (userColours) {
+        setCustomColourSlots(m_customColours, chosen->customColours);
+        if (!syncCustomColours(SyncMode::Save, m_locations.dataPath, m_customColours))
+            reportCustomColoursNotSaved();
+    } else {
+        // Custom colours set in the dialog are forgotten without the user's own file.
+        syncCustomColours(SyncMode::BuiltIn, m_locations.dataPath, m_customColours);
+    }
+    return true;
 }
 
 void TfrmMain::chkPrefEnableGridLinesClick()
@@ -110,4 +178,95 @@ void TfrmMain::chkPrefEnableRowColorsClick()
     const bool on = chkPrefEnableRowColors->isChecked();
     for (TBitBtnNew *button : {cmdPrefOddRowColor, cmdPrefEvenRowColor, cmdPrefRowColorsReset})
         button->setEnabled(on);
+}
+
+// ---------------------------------------------------------------- default folder and style file
+
+void TfrmMain::cmdPrefInitialOpenSaveDialogPathClick()
+{
+    FolderDialogRequest request;
+    request.title = kFolderBrowserTitle;
+    request.statusText = kFolderBrowserStatus;
+    request.initialFolder = defaultDialogFolder();
+    if (const std::optional<QString> chosen = m_dialogs.chooseFolder(request))
+        txtPrefInitialOpenSaveDialogPath->setText(*chosen);
+}
+
+void TfrmMain::cmdPrefInitialOpenSaveDialogPathRightClick()
+{
+    if (ask(kDefaultPathResetText, kDefaultPathResetCaption, kButtonYes | kButtonNo, kButtonNo) == kButtonYes)
+        txtPrefInitialOpenSaveDialogPath->clear();
+}
+
+void TfrmMain::cmdPrefStyleSelectionFilePathClick()
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.title = kStyleDialogTitle;
+    request.filter = kStyleDialogFilter;
+    request.defaultExtension = kStyleDialogExtension;
+    request.mustExist = true;
+    // Style files are looked for where the program keeps them, whatever the default folder is;
+    // without a styles folder the dialog starts in the program folder rather than nowhere.
+    const QString styles = m_programFolder + kStylesFolderName + QLatin1Char(kPathSeparator);
+    request.initialFolder = folderExists(styles.toStdString()) ? styles : m_programFolder;
+    // The file is used where it lies: its full path is the preference.
+    if (const std::optional<QString> chosen = m_dialogs.chooseFile(request))
+        txtPrefStyleSelectionFilePath->setText(*chosen);
+}
+
+void TfrmMain::cmdPrefStyleSelectionFilePathRightClick()
+{
+    if (ask(kStyleResetText, kStyleResetCaption, kButtonYes | kButtonNo, kButtonNo) == kButtonYes)
+        txtPrefStyleSelectionFilePath->clear();
+}
+
+// ---------------------------------------------------------------- the pick-list editor
+
+void TfrmMain::createComboDataEditor()
+{
+    m_comboEditor = new ComboDataEditor(m_locations.dataPath, m_dialogs, grpPrefComboDataEditor);
+    m_comboEditor->setObjectName("ComboDataEditor");
+    // The editor lays itself out inside the group, below the group's caption.
+    m_comboEditor->setGeometry(0, 0, grpPrefComboDataEditor->width(), grpPrefComboDataEditor->height());
+    connect(m_comboEditor, &ComboDataEditor::comboListCommitted, this, &TfrmMain::comboListCommitted);
+    connect(this, &TfrmMain::rowSelectionApplied, m_comboEditor, &ComboDataEditor::setRowSelection);
+    m_comboEditor->setRowSelection(chkPrefEnableRowSelection->isChecked());
+    if (QWidget *editorList = m_comboEditor->findChild<QWidget *>("lvwPrefComboDataEditor"))
+        installListViewKeys(editorList);
+}
+
+void TfrmMain::comboListCommitted(int listId)
+{
+    // Only combo boxes that show the saved list take it again; the name and partner lists follow
+    // the dog's sex, so a list of the other sex waits in its file for the next sex change.
+    const QString sex = cboSex->currentText();
+    const auto reload = [this, listId](std::initializer_list<QComboBox *> boxes) {
+        for (QComboBox *box : boxes)
+            clearPickList(box);
+        LoadComboList(listId);
+    };
+    switch (listId) {
+    case kBreeds: reload({cboBreed}); break;
+    case kColors: reload({cboColor}); break;
+    case kDams: reload({cboDamName, cboDamRegistration}); break;
+    case kFemaleNames:
+        if (sex == "F")
+            reload({cboName});
+        break;
+    case kMaleNames:
+        if (sex == "M")
+            reload({cboName});
+        break;
+    case kSires: reload({cboSireName, cboSireRegistration}); break;
+    case kWithWhomFemales:
+        if (sex == "M")
+            reload({cboWithWhom});
+        break;
+    case kWithWhomMales:
+        if (sex == "F")
+            reload({cboWithWhom});
+        break;
+    default: break;
+    }
 }

@@ -122,7 +122,8 @@ void TfrmMain::setRowEditMode(RowPage &rows, bool editing)
     rows.remove->setVisible(!editing);
     rows.cancel->setEnabled(editing);
     rows.cancel->setVisible(editing);
-    rows.listPanel->setEnabled(!editing);
+    // Leaving edit mode gives the list back, unless it is empty: an empty list stays unusable.
+    rows.listPanel->setEnabled(!editing && rows.list->topLevelItemCount() > 0);
     if (tcMain) {
         for (int tab = 0; tab < tcMain->count(); ++tab)
             if (tab != rows.page)

@@ -4,6 +4,7 @@
 #include "window/TfrmMain.h"
 
 #include "picklists/ComboList.h"
+#include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
 #include "platform/gui/ProgramVersion.h"
 #include "platform/gui/SystemMenu.h"
@@ -27,6 +28,10 @@ void TfrmMain::FormCreate()
         ensureFolder(m_locations.dataPath);
     }
 
+    // The pick-list editor starts with no list chosen, before the preferences set its list's look.
+    createComboDataEditor();
+    m_comboEditor->ResetEditor();
+
     addAboutToSystemMenu(this);
     FitListColumns(m_breeding.list);
     FitListColumns(m_medical.list);
@@ -38,9 +43,6 @@ void TfrmMain::FormCreate()
     setWindowTitle(applicationTitle(programFileVersion()));
     UpdateDatePanel();
     startDateTimer();
-
-    if (QWidget *editorList = findChild<QWidget *>("lvwPrefComboDataEditor"))
-        installListViewKeys(editorList);
 }
 
 void TfrmMain::startDateTimer()

@@ -1,0 +1,124 @@
+// The look of the breeding and medical lists: grid lines only on a list with rows, an empty list
+// that shows why it is empty and cannot be used, alternating row colours, and the commands of the
+// "Breeding/Medical Record ListViews" group that choose those colours.
+#include "window/TfrmMain.h"
+
+#include "controls/ProgramColours.h"
+#include "controls/TmbColorPreview.h"
+#include "window/RecordListView.h"
+#include "window/SamplePanel.h"
+
+#include <QCheckBox>
+
+using namespace velmaro;
+
+namespace {
+
+constexpr int32_t kDefaultEvenRowColor = 15658734; // EEEEEE, light grey
+
+} // namespace
+
+void TfrmMain::connectListLook(RowPage &rows, const QString &emptyMessage)
+{
+    RecordListView *list = rows.list;
+    list->setEmptyMessage(emptyMessage);
+    const bool breeding = rows.page == kPageBreeding;
+    list->setCustomDraw([this, breeding] { breeding ? lvwBreedingCustomDraw() : lvwMedicalCustomDraw(); });
+    list->setCustomDrawItem([this, breeding](int position) {
+        return breeding ? lvwBreedingCustomDrawItem(position) : lvwMedicalCustomDrawItem(position);
+    });
+    // Rows added or taken away also settle the list at once, so it is usable (or not) before its
+    // page is next painted.
+    QAbstractItemModel *rowsModel = list->model();
+    const auto settle = [this, &rows] { listCustomDraw(rows); };
+    connect(rowsModel, &QAbstractItemModel::rowsInserted, this, settle);
+    connect(rowsModel, &QAbstractItemModel::rowsRemoved, this, settle);
+    connect(rowsModel, &QAbstractItemModel::modelReset, this, settle);
+    listCustomDraw(rows);
+}
+
+void TfrmMain::lvwBreedingCustomDraw()
+{
+    listCustomDraw(m_breeding);
+}
+
+void TfrmMain::lvwMedicalCustomDraw()
+{
+    listCustomDraw(m_medical);
+}
+
+std::optional<RowColours> TfrmMain::lvwBreedingCustomDrawItem(int position) const
+{
+    return listCustomDrawItem(position);
+}
+
+std::optional<RowColours> TfrmMain::lvwMedicalCustomDrawItem(int position) const
+{
+    return listCustomDrawItem(position);
+}
+
+void TfrmMain::listCustomDraw(RowPage &rows)
+{
+    if (rows.list->topLevelItemCount() > 0) {
+        if (chkPrefEnableGridLines->isChecked())
+            rows.list->setGridLines(true);
+        // A list whose row is being edited stays locked, however often it is painted.
+        if (!IsEditingRow(rows.page))
+            rows.listPanel->setEnabled(true);
+    } else {
+        // The message takes the place of the rows, and an empty list can be neither clicked nor focused.
+        rows.list->setGridLines(false);
+        rows.listPanel->setEnabled(false);
+    }
+}
+
+std::optional<RowColours> TfrmMain::listCustomDrawItem(int position) const
+{
+    if (!chkPrefEnableRowColors->isChecked())
+        return std::nullopt;
+    // Rows are counted from 1 as the user sees them: the first row is an odd row.
+    const bool evenRow = position % 2 == 1;
+    const TmbColorPreview *swatch = evenRow ? mbPrefEvenRowColor : mbPrefOddRowColor;
+    const SamplePanel *sample = evenRow ? pnlPrefEvenRowColor : pnlPrefOddRowColor;
+    return RowColours{resolveProgramColour(swatch->color()), resolveProgramColour(sample->fontColor())};
+}
+
+void TfrmMain::cmdPrefOddRowColorClick()
+{
+    ChooseColour(mbPrefOddRowColor->color(), [this](int32_t colour) {
+        mbPrefOddRowColor->setColor(colour);
+        pnlPrefOddRowColor->setColor(colour);
+    });
+}
+
+void TfrmMain::cmdPrefOddRowColorRightClick()
+{
+    ChooseColour(pnlPrefOddRowColor->fontColor(), [this](int32_t colour) { pnlPrefOddRowColor->setFontColor(colour); });
+}
+
+void TfrmMain::cmdPrefEvenRowColorClick()
+{
+    ChooseColour(mbPrefEvenRowColor->color(), [this](int32_t colour) {
+        mbPrefEvenRowColor->setColor(colour);
+        pnlPrefEvenRowColor->setColor(colour);
+    });
+}
+
+void TfrmMain::cmdPrefEvenRowColorRightClick()
+{
+    ChooseColour(pnlPrefEvenRowColor->fontColor(), [this](int32_t colour) { pnlPrefEvenRowColor->setFontColor(colour); });
+}
+
+void TfrmMain::cmdPrefRowColorsResetClick()
+{
+    if (ask("Are you sure you want to reset the row colors to the default row colors?",
+            "Reset to Default Row Colors: Yes or No.", kButtonYes | kButtonNo, kButtonNo) != kButtonYes)
+        return;
+    // Whether rows are coloured at all stays as the user set it.
+    mbPrefOddRowColor->setColor(kClWindow);
+    mbPrefEvenRowColor->setColor(kDefaultEvenRowColor);
+    pnlPrefOddRowColor->setColor(mbPrefOddRowColor->color());
+    pnlPrefEvenRowColor->setColor(mbPrefEvenRowColor->color());
+    pnlPrefOddRowColor->setFontColor(kClWindowText);
+    pnlPrefEvenRowColor->setFontColor(kClWindowText);
+}
