@@ -6,6 +6,7 @@
 #include "convert/V3RecordReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/XmlFile.h"
+#include "record/DogRecord.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,72 +17,57 @@ namespace velmaro {
 
 namespace {
 
-// Old records carry no notes style: every converted record gets the program's default look on a
-// white background.
-constexpr const char *kNotesStyleBlock =
-    "    <NotesStyle>\r\n"
-    "        <FontName>Tahoma</FontName>\r\n"
-    "        <FontColor>-16777208</FontColor>\r\n"
-    "        <FontSize>8</FontSize>\r\n"
-    "        <FontStyle>0</FontStyle>\r\n"
-    "        <BackColor>16777215</BackColor>\r\n"
-    "    </NotesStyle>\r\n"
-    "</VelmaroFile>\r\n";
-
-void appendElement(std::string &out, int blanks, const char *name, const std::string &value)
-{
-    out.append(static_cast<std::size_t>(blanks), ' ');
-    out += '<';
-    out += name;
-    out += '>';
-    appendEscapedXml(out, value);
-    out += "</";
-    out += name;
-    out += ">\r\n";
-}
-
-void appendGeneralBlock(std::string &out, const V3Line &line)
+void appendGeneralBlock(XmlWriter &out, const V3Line &line)
 {
     const auto &f = line.fields;
-    out += "<?xml version=\"1.0\" ?>\r\n"
-           "<!-- This file is a dog record file of Velmaro -->\r\n"
-           "<VelmaroFile>\r\n"
-           "    <FileFormatVersion>1</FileFormatVersion>\r\n"
-           "    <General>\r\n";
-    appendElement(out, 8, "Name", f[0]);
-    appendElement(out, 8, "Breed", f[1]);
-    appendElement(out, 8, "Color", f[2]);
-    appendElement(out, 8, "Gender", f[3]);
-    appendElement(out, 8, "DateBorn", f[4]);
-    appendElement(out, 8, "Registration", f[6]);
-    appendElement(out, 8, "DateOfNorS", f[7]);
-    out += "    </General>\r\n"
-           "    <Parents>\r\n";
-    appendElement(out, 8, "DamName", f[9]);
-    appendElement(out, 8, "SireName", f[11]);
-    appendElement(out, 8, "DamRegistration", f[10]);
-    appendElement(out, 8, "SireRegistration", f[12]);
-    out += "    </Parents>\r\n"
-           "    <Additional>\r\n";
-    appendElement(out, 8, "ObtainedFrom", f[13]);
-    appendElement(out, 8, "FinalDisposition", f[14]);
-    appendElement(out, 8, "Date", f[15]);
-    appendElement(out, 8, "ToWhom", f[16]);
-    out += "    </Additional>\r\n";
+    out.declaration();
+    out.comment(" This file is a dog record file of Velmaro ");
+    out.open("VelmaroFile");
+    out.value("FileFormatVersion", "1");
+    out.open("General");
+    out.value("Name", f[0]);
+    out.value("Breed", f[1]);
+    out.value("Color", f[2]);
+    out.value("Gender", f[3]);
+    out.value("DateBorn", f[4]);
+    out.value("Registration", f[6]);
+    out.value("DateOfNorS", f[7]);
+    out.close("General");
+    out.open("Parents");
+    out.value("DamName", f[9]);
+    out.value("SireName", f[11]);
+    out.value("DamRegistration", f[10]);
+    out.value("SireRegistration", f[12]);
+    out.close("Parents");
+    out.open("Additional");
+    out.value("ObtainedFrom", f[13]);
+    out.value("FinalDisposition", f[14]);
+    out.value("Date", f[15]);
+    out.value("ToWhom", f[16]);
+    out.close("Additional");
 }
 
-void appendRowBlock(std::string &out, const V3Line &line, const char *const (&names)[5])
+void appendRowBlock(XmlWriter &out, const V3Line &line, const char *const (&names)[5])
 {
-    out += "        <RowData>\r\n";
+    out.open("RowData");
     for (std::size_t i = 0; i < 5; ++i)
-        appendElement(out, 12, names[i], line.fields[i]);
-    out += "        </RowData>\r\n";
+        out.value(names[i], line.fields[i]);
+    out.close("RowData");
 }
 
-void appendNotesBlock(std::string &out, const V3Line &line)
+// Old records carry no notes style: every converted record gets the program's default look on a
+// white background.
+void appendNotesBlock(XmlWriter &out, const V3Line &line)
 {
-    appendElement(out, 4, "Notes", line.fields[0]);
-    out += kNotesStyleBlock;
+    out.value("Notes", line.fields[0]);
+    out.open("NotesStyle");
+    out.value("FontName", "Tahoma");
+    out.value("FontColor", std::to_string(kClWindowText));
+    out.value("FontSize", "8");
+    out.value("FontStyle", "0");
+    out.value("BackColor", std::to_string(kClWhite));
+    out.close("NotesStyle");
+    out.close("VelmaroFile");
 }
 
 constexpr const char *const kBreedingNames[5] = {"BredDate", "WithWhom", "BornDate", "OwnedByOrLitterNumber", "Puppies"};
@@ -95,7 +81,7 @@ ConvertResult badOrder(const V3RecordReader &reader, const char *what)
     return {ConvertOutcome::BadOrder, "line " + std::to_string(reader.lineNumber()) + ": " + what};
 }
 
-ConvertResult composeRecordText(V3RecordReader &reader, std::string &out)
+ConvertResult composeRecordText(V3RecordReader &reader, XmlWriter &out)
 {
     bool BreedingPending = true;
     bool MedicalPending = true;
@@ -117,7 +103,7 @@ ConvertResult composeRecordText(V3RecordReader &reader, std::string &out)
             if (stage == Stage::Medical)
                 return badOrder(reader, "a breeding line follows the medical lines");
             if (BreedingPending) {
-                out += "    <Breeding>\r\n";
+                out.open("Breeding");
                 BreedingPending = false;
             }
             appendRowBlock(out, line, kBreedingNames);
@@ -126,8 +112,8 @@ ConvertResult composeRecordText(V3RecordReader &reader, std::string &out)
         case kV3MedicalLine:
             if (MedicalPending) {
                 if (!BreedingPending)
-                    out += "    </Breeding>\r\n";
-                out += "    <Medical>\r\n";
+                    out.close("Breeding");
+                out.open("Medical");
                 MedicalPending = false;
             }
             appendRowBlock(out, line, kMedicalNames);
@@ -135,9 +121,9 @@ ConvertResult composeRecordText(V3RecordReader &reader, std::string &out)
             break;
         case kV3NotesLine:
             if (!MedicalPending)
-                out += "    </Medical>\r\n";
+                out.close("Medical");
             else if (!BreedingPending)
-                out += "    </Breeding>\r\n";
+                out.close("Breeding");
             appendNotesBlock(out, line);
             stage = Stage::Done;
             break;
@@ -175,13 +161,13 @@ ConvertResult ConvertV3Record(const std::string &sourcePath, const std::string &
     V3RecordReader reader;
     if (!reader.Open(sourcePath))
         return {ConvertOutcome::SourceUnreadable, "the source file cannot be opened or read"};
-    std::string text;
+    XmlWriter text;
     ConvertResult result = composeRecordText(reader, text);
     reader.Close();
     if (!result.ok())
         return result;
 
-    const SaveResult saved = replaceFileAtomically(destinationPath, text);
+    const SaveResult saved = replaceFileAtomically(destinationPath, text.text());
     if (!saved.ok())
         return {ConvertOutcome::DestinationFailed, "the destination cannot be written: " + saved.detail};
     return {};

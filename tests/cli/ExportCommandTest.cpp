@@ -1,6 +1,7 @@
 // velmaro-cli export, run as a user would run it.
 #include "platform/BuildInfo.h"
 #include "record/RecordFile.h"
+#include "support/SampleRecords.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -23,39 +24,12 @@ ProgramRun runExport(const std::vector<std::string> &args, const TempFolder &dir
     return runProgram("/usr/bin/env", command, {}, dir);
 }
 
-// The record of the full golden page, as a saved file.
-DogRecord fullRecord()
-{
-    DogRecord r;
-    r.Name = "Bella of Glenmoor";
-    r.Breed = "Border Collie";
-    r.Color = "Black and White";
-    r.Gender = "F";
-    r.DateBorn = "04/12/2019";
-    r.Registration = "BC-55120";
-    r.DateOfNorS = "03/02/2021";
-    r.DamName = "Glenmoor Lass";
-    r.SireName = "Hill Top Max";
-    r.DamRegistration = "BC-40211";
-    r.SireRegistration = "BC-39876";
-    r.ObtainedFrom = "Zo\xC3\xAB's Kennels";
-    r.FinalDisposition = "Retired";
-    r.Date = "06/30/2027";
-    r.ToWhom = "Anne Walker";
-    r.Breeding = {{"01/05/2022", "Duke of Hill", "03/07/2022", "L-17", ""},
-                  {"11/11/2023", "Rocky", "01/13/2024", "L-18", " "}};
-    r.Medical = {{"04/01/2021", "04/01/2021", "", "", "Hip score 5/5"},
-                 {"", "04/01/2022", "05/05/2022", "PRA clear", "100% %s %d"}};
-    r.Notes = "NOTES-NEVER-EXPORTED";
-    return r;
-}
-
 } // namespace
 
 TEST(CliExport, SavedRecordGivesTheGoldenPage)
 {
     TempFolder dir;
-    ASSERT_TRUE(saveRecordFile(dir.file("Bella.dg4"), fullRecord()).ok());
+    ASSERT_TRUE(saveRecordFile(dir.file("Bella.dg4"), velmaro::test::exportedPageRecord()).ok());
     const ProgramRun run = runExport({dir.file("Bella.dg4"), dir.file("Bella.html")}, dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // Loading condenses white space, so the one-blank cell comes back empty; the address is the

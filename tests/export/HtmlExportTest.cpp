@@ -2,6 +2,7 @@
 #include "export/HtmlExport.h"
 
 #include "platform/BuildInfo.h"
+#include "support/SampleRecords.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -31,33 +32,6 @@ std::string goldenPage(const std::string &name)
     return page;
 }
 
-// A female with every field filled, rows whose cells are empty or one blank, and notes that must
-// stay out of the page.
-DogRecord fullRecord()
-{
-    DogRecord r;
-    r.Name = "Bella of Glenmoor";
-    r.Breed = "Border Collie";
-    r.Color = "Black and White";
-    r.Gender = "F";
-    r.DateBorn = "04/12/2019";
-    r.Registration = "BC-55120";
-    r.DateOfNorS = "03/02/2021";
-    r.DamName = "Glenmoor Lass";
-    r.SireName = "Hill Top Max";
-    r.DamRegistration = "BC-40211";
-    r.SireRegistration = "BC-39876";
-    r.ObtainedFrom = "Zo\xC3\xAB's Kennels";
-    r.FinalDisposition = "Retired";
-    r.Date = "06/30/2027";
-    r.ToWhom = "Anne Walker";
-    r.Breeding = {{"01/05/2022", "Duke of Hill", "03/07/2022", "L-17", ""},
-                  {"11/11/2023", "Rocky", "01/13/2024", "L-18", " "}};
-    r.Medical = {{"04/01/2021", "04/01/2021", "", "", "Hip score 5/5"},
-                 {"", "04/01/2022", "05/05/2022", "PRA clear", "100% %s %d"}};
-    r.Notes = "NOTES-NEVER-EXPORTED";
-    return r;
-}
 
 TEST(HtmlExport, EmptyRecordPageMatchesGolden)
 {
@@ -68,7 +42,7 @@ TEST(HtmlExport, EmptyRecordPageMatchesGolden)
 
 TEST(HtmlExport, FullRecordPageMatchesGolden)
 {
-    const DogRecord record = fullRecord();
+    const DogRecord record = velmaro::test::exportedPageRecord();
     const std::string page = buildRecordHtml({record, "Litter Number", "", kFixedDate});
     EXPECT_TRUE(sameBytes(goldenPage("full_record.html"), page));
     EXPECT_EQ(page.find("NOTES-NEVER-EXPORTED"), std::string::npos);
@@ -161,7 +135,7 @@ TEST(HtmlExport, WritesThePageAndReplacesALongerFile)
     TempFolder temp;
     const std::string path = temp.file("Bella.html");
     test::writeFile(path, std::string(200000, 'x'));
-    const DogRecord record = fullRecord();
+    const DogRecord record = velmaro::test::exportedPageRecord();
     const HtmlExportInput input{record, "Litter Number", "", kFixedDate};
     ASSERT_EQ(exportRecordHtml(path, input), 1);
     EXPECT_TRUE(sameBytes(buildRecordHtml(input), readFile(path)));
