@@ -8,8 +8,8 @@ namespace velmaro {
 
 inline constexpr const char *kWineFontsFolder = "/usr/share/wine/fonts/";
 
-// Adds every tahoma*.ttf of the folder to the application's fonts; returns how many were taken.
-// A missing folder or file is no error: the system's substitute is used then.
+// Adds Tahoma from the folder to the application's fonts; returns how many files were taken. A
+// missing folder or file is no error: the system's substitute is used then.
 int registerTahomaFonts(const QString &folder = QString::fromLatin1(kWineFontsFolder));
 
 } // namespace velmaro
