@@ -1,11 +1,11 @@
 // The File and Help menus, the close question and the Insert and Delete keys of the lists.
 #include "window/TfrmMain.h"
 
+#include "convert/gui/TfrmConvert.h"
 #include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "window/RecordListView.h"
-#include "convert/gui/TfrmConvert.h"
 #include "window/TfrmAbout.h"
 
 #include <QCloseEvent>
