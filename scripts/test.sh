@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and passes the tests; then passes the core tests again under
+# Sets everything up, builds and passes the tests; then passes the tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs every fuzz target for a short while.
 # Any failure fails the script. VELMARO_BUILD_PREFIX names the build folders (default: build,
 # build-sanitize, build-fuzz); VELMARO_FUZZ_SECONDS is each fuzz target's time (default 25).
@@ -12,11 +12,12 @@ scripts/build.sh "$prefix" -DVELMARO_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$prefix" --output-on-failure -j "$(nproc)"
 
-echo "== Core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/build.sh "$prefix-sanitize" -DVELMARO_SANITIZE=ON -DVELMARO_BUILD_GUI=OFF -DVELMARO_BUILD_BENCH=OFF
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer (${SECONDS}s so far)"
+scripts/build.sh "$prefix-sanitize" -DVELMARO_SANITIZE=ON -DVELMARO_BUILD_GUI=ON -DVELMARO_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$prefix-sanitize" --output-on-failure -j "$(nproc)"
 
-echo "== Fuzz targets"
+echo "== Fuzz targets (${SECONDS}s so far)"
 FUZZ_BUILD_DIR="$prefix-fuzz" FUZZ_JOBS="$(nproc)" scripts/fuzz.sh "${VELMARO_FUZZ_SECONDS:-25}"
+echo "== All passed in ${SECONDS}s"
