@@ -10,6 +10,7 @@
 #include "picklists/ComboList.h"
 #include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
+#include "settings/Locations.h"
 #include "settings/VclColor.h"
 #include "window/RecordListView.h"
 #include "window/SamplePanel.h"
@@ -31,7 +32,6 @@ constexpr const char *kDefaultPathResetCaption = "Reset to Default Path: Yes or 
 constexpr const char *kStyleDialogTitle = "Browsing for Style Files - Velmaro";
 constexpr const char *kStyleDialogFilter = "Style Files (*.xml)|*.xml";
 constexpr const char *kStyleDialogExtension = ".xml";
-constexpr const char *kStylesFolderName = "styles";
 constexpr const char *kStyleResetText = "Are you sure you want to reset your style path to the default style?";
 constexpr const char *kStyleResetCaption = "Reset to Default Style: Yes or No.";
 constexpr const char *kCustomColoursNotSavedText = "Error while saving the custom colors file %1.";
@@ -208,8 +208,8 @@ void TfrmMain::cmdPrefStyleSelectionFilePathClick()
     request.mustExist = true;
     // Style files are looked for where the program keeps them, whatever the default folder is;
     // without a styles folder the dialog starts in the program folder rather than nowhere.
-    const QString styles = m_programFolder + kStylesFolderName + QLatin1Char(kPathSeparator);
-    request.initialFolder = folderExists(styles.toStdString()) ? styles : m_programFolder;
+    const std::string styles = styleFolder(m_programFolder.toStdString());
+    request.initialFolder = folderExists(styles) ? QString::fromStdString(styles) : m_programFolder;
     // The file is used where it lies: its full path is the preference.
     if (const std::optional<QString> chosen = m_dialogs.chooseFile(request))
         txtPrefStyleSelectionFilePath->setText(*chosen);
