@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libtinyxml-dev googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  fonts-wine xvfb xauth clang libclang-rt-14-dev
+  fontconfig fonts-dejavu-core fonts-wine xvfb xauth clang libclang-rt-14-dev
 )
 
 missing=()
