@@ -31,11 +31,13 @@ protected:
     QString folder() const { return temporary.path() + "/"; }
     QString path(const QString &name) const { return folder() + name; }
 
-    // Creates the window (start-up runs) and shows it (the record is put in place).
+    // Creates the window (start-up runs) and shows it; the record is put in place just after the
+    // show, as the event loop does it.
     void start(const QStringList &arguments = {})
     {
         create(arguments);
         window->show();
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
     }
 
     void create(const QStringList &arguments = {})

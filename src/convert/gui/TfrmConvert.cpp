@@ -142,8 +142,11 @@ void TfrmConvert::cmdConvertClick()
         if (sourceExists && !destination.isEmpty()) {
             // The converter refuses the source itself as destination and a source it cannot make
             // sense of; both reach the user as a failed conversion, with the paths kept.
-            if (!ConvertV3Record(nativePath(source), nativePath(destination)).ok()) {
-                tell(m_dialogs, kConvertFailedText, kConvertFailedCaption, MessageIcon::Error);
+            const ConvertResult result = ConvertV3Record(nativePath(source), nativePath(destination));
+            if (!result.ok()) {
+                // The converter's reason goes on the last line: the user can act on it.
+                const std::string text = std::string(kConvertFailedText) + "\n\n" + result.detail;
+                tell(m_dialogs, text.c_str(), kConvertFailedCaption, MessageIcon::Error);
             } else if (m_openAfterConverting->isChecked()) {
                 tell(m_dialogs, kConvertedOpeningText, kConvertedOpeningCaption, MessageIcon::Information);
                 if (m_openRecord)

@@ -260,19 +260,24 @@ TEST_F(TfrmConvertTest, ARefusedConversionIsReportedAndKeepsThePaths)
     const QByteArray ownBytes = readAll(kGoodSource);
     ASSERT_TRUE(writeFile(own, ownBytes));
 
-    const std::pair<QString, QString> cases[] = {
-        {broken, path("from_broken.dg4")}, // nothing a record is made of
-        {own, own},                        // the source as its own destination
-        {kGoodSource, path("no_folder/Bella.dg4")},
+    // The message ends with the converter's reason, on a line of its own.
+    const struct {
+        QString from;
+        QString to;
+        std::string reason;
+    } cases[] = {
+        {broken, path("from_broken.dg4"), "line 1: the record does not begin with its general line"},
+        {own, own, "the destination is the source file itself"},
+        {kGoodSource, path("no_folder/Bella.dg4"), "the destination cannot be written: No such file or directory"},
     };
-    for (const auto &[from, to] : cases) {
+    for (const auto &[from, to, reason] : cases) {
         SCOPED_TRACE(to.toStdString());
         m_dialogs.messages.clear();
         chooseSource(from);
         chooseDestination(to);
         click("cmdConvert");
 
-        expectOneMessage("Error while converting specified v3 dog record file.",
+        expectOneMessage(("Error while converting specified v3 dog record file.\n\n" + reason).c_str(),
                          "Error: Cannot convert specified v3 dog record file!", MessageIcon::Error);
         EXPECT_EQ(source()->text(), from);
         EXPECT_EQ(destination()->text(), to);
