@@ -265,8 +265,7 @@ TEST_F(DocumentTest, ASaveThatFailsIsReportedAndKeepsTheMark)
     type("cboName", "Rex");
     ASSERT_TRUE(window->hasUnsavedChanges());
     dialogs.fileAnswers = {path("missing folder/Rex.dg4")};
-    window->activateWindow();
-    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    pressShortcut(window.get(), QKeySequence("Ctrl+S"));
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -308,8 +307,7 @@ TEST_F(DocumentTest, NotesWithForeignLineBreaksShowSaveAndLoadAsOneTextOfAtMost2
         // Saved as shown, and the next load reads the same text.
         type("cboName", "x");
         dialogs.fileAnswers = {path("Rex.dg4")};
-        window->activateWindow();
-        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        pressShortcut(window.get(), QKeySequence("Ctrl+S"));
         ASSERT_FALSE(window->hasUnsavedChanges());
         const RecordLoad again = readRecordFile(path("Rex.dg4").toStdString());
         EXPECT_EQ(again.record.Notes, shown);
@@ -341,8 +339,7 @@ TEST_F(DocumentTest, ANotesFontSizeOfZeroOrLessKeepsTheShownSizeInTheRecord)
         EXPECT_EQ(find<NotesEdit>("txtExtraNotes")->font().pointSize(), 8);
         EXPECT_EQ(window->recordFromControls().Style.FontSize, 8);
         dialogs.fileAnswers = {path("Rex.dg4")};
-        window->activateWindow();
-        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        pressShortcut(window.get(), QKeySequence("Ctrl+S"));
         EXPECT_TRUE(readFile("Rex.dg4").contains("<FontSize>8</FontSize>"));
         window.reset();
     }

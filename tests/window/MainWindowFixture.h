@@ -85,6 +85,14 @@ protected:
         QTest::keyClicks(widget, text);
     }
 
+    // A shortcut as the user presses it: the window is made the active one first.
+    void pressShortcut(QWidget *target, const QKeySequence &keys) const
+    {
+        target->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(target->window()));
+        QTest::keySequence(target, keys);
+    }
+
     // Sets an entry box's text directly (line edit or combo box).
     void setBox(const char *name, const QString &text) const
     {

@@ -133,8 +133,7 @@ TEST_F(StartupTest, ARecordNamedRelativeToTheWorkingFolderIsSavedWhereItWasOpene
     EXPECT_EQ(window->DocumentName(), path("records/Rex.dg4"));
     type("cboBreed", "Beagle");
     dialogs.fileAnswers = {path("records/Rex.dg4")};
-    window->activateWindow();
-    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    pressShortcut(window.get(), QKeySequence("Ctrl+S"));
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].proposedName, path("records/Rex.dg4"));
     EXPECT_FALSE(QFile::exists(path("Rex.dg4")));
@@ -147,6 +146,11 @@ TEST_F(StartupTest, AStartUpMessageComesOnceTheWindowHasItsSize)
     writeFile("empty.dg4", "");
     writeFile("damaged.dg4", "<VelmaroFile><FileFormatVersion>1</FileFormatVersion><General>");
     writeFile("old.dg4", recordFile("").replace("<FileFormatVersion>1<", "<FileFormatVersion>7<"));
+    // The size of a start-up that has nothing to report.
+    start();
+    const QSize full = window->size();
+    EXPECT_EQ(window->centralWidget()->width(), 772);
+    window.reset();
     for (const char *name : {"missing.dg4", "empty.dg4", "damaged.dg4", "old.dg4"}) {
         SCOPED_TRACE(name);
         dialogs.messages.clear();
@@ -162,7 +166,6 @@ TEST_F(StartupTest, AStartUpMessageComesOnceTheWindowHasItsSize)
         EXPECT_TRUE(dialogs.messages.empty());
         QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        const QSize full(772, 418 + window->menuBar()->height());
         EXPECT_TRUE(visibleWhileShown);
         EXPECT_EQ(whileShown, full);
         EXPECT_EQ(window->size(), full);

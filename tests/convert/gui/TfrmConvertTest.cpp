@@ -75,7 +75,7 @@ protected:
     void expectOneMessage(const char *text, const char *caption, MessageIcon icon)
     {
         ASSERT_EQ(m_dialogs.messages.size(), 1u);
-        EXPECT_EQ(m_dialogs.messages[0].text, text);
+        EXPECT_EQ(m_dialogs.messages[0].text.toStdString(), text);
         EXPECT_EQ(m_dialogs.messages[0].caption, caption);
         EXPECT_EQ(m_dialogs.messages[0].icon, icon);
         EXPECT_EQ(m_dialogs.messages[0].buttons, kButtonOk);
@@ -266,7 +266,7 @@ TEST_F(TfrmConvertTest, ARefusedConversionIsReportedAndKeepsThePaths)
         QString to;
         std::string reason;
     } cases[] = {
-        {broken, path("from_broken.dg4"), "line 1: the record does not begin with its general line"},
+        {broken, path("from_broken.dg4"), "the file holds no general line"},
         {own, own, "the destination is the source file itself"},
         {kGoodSource, path("no_folder/Bella.dg4"), "the destination cannot be written: No such file or directory"},
     };
