@@ -78,7 +78,7 @@ public:
     virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
     // The window the messages and dialogs belong to, when no modal dialog of its own is open.
     // The main window names itself here before anything can ask the user.
-    virtual void setOwnerWindow(QWidget *owner) = 0;
+    virtual void setOwnerWindow(QWidget * /*owner*/) {}
 };
 
 // Turns "Description (*.x)|*.x|Other (*.y)|*.y" into Qt's ";;"-separated name filters.

@@ -66,6 +66,8 @@ TEST_F(KeyboardTest, EveryLabelNamesItsBox)
         {"lblNotes", "txtExtraNotes"},
         {"lblOwnedByOrLitterNumber", "txtOwnedByOrLitterNumber"},
         {"lblPrefInitialOpenSaveDialogPath", "txtPrefInitialOpenSaveDialogPath"},
+        {"lblPrefComboBoxSectionOne", "txtPrefComboBoxSectionOne"},
+        {"lblPrefComboBoxSectionTwo", "txtPrefComboBoxSectionTwo"},
     };
     for (const auto &[label, box] : kMainPage)
         EXPECT_EQ(find<QLabel>(label)->buddy(), find<QWidget>(box)) << label;

@@ -50,6 +50,7 @@ TfrmConvert::TfrmConvert(QString programFolder, UserDialogs &dialogs, OpenRecord
     m_source->setObjectName("txtSource");
     m_source->setReadOnly(true);
     m_source->setGeometry(8, 27, 451, 21);
+    m_sourceLabel->setBuddy(m_source);
     m_chooseSource = new QPushButton("Choose...", this);
     m_chooseSource->setObjectName("cmdSource");
     m_chooseSource->setGeometry(378, 54, 81, 25);
@@ -61,6 +62,7 @@ TfrmConvert::TfrmConvert(QString programFolder, UserDialogs &dialogs, OpenRecord
     m_destination->setObjectName("txtDestination");
     m_destination->setReadOnly(true);
     m_destination->setGeometry(8, 85, 451, 21);
+    m_destinationLabel->setBuddy(m_destination);
     m_chooseDestination = new QPushButton("Choose...", this);
     m_chooseDestination->setObjectName("cmdDestination");
     m_chooseDestination->setGeometry(378, 112, 81, 25);

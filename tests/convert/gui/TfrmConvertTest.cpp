@@ -130,6 +130,9 @@ TEST_F(TfrmConvertTest, HasItsControlsInTheirPlaces)
     EXPECT_TRUE(source()->isReadOnly());
     EXPECT_TRUE(destination()->isReadOnly());
     EXPECT_TRUE(openAfter()->isChecked());
+    // Each label names its box.
+    EXPECT_EQ(control<QLabel>("lblSource")->buddy(), source());
+    EXPECT_EQ(control<QLabel>("lblDestination")->buddy(), destination());
 }
 
 TEST_F(TfrmConvertTest, TheSourceChooserOffersDg2FilesFromTheProgramFolder)
