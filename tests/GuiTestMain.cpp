@@ -1,11 +1,13 @@
-// Entry point of the GUI test programs: one QApplication for the whole run.
-#include <QApplication>
+// Entry point of the GUI test programs: one application object for the whole run, the program's
+// own, so its guard around event handling is what the tests run under.
+#include "window/Application.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    velmaro::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

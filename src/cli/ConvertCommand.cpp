@@ -101,7 +101,9 @@ int runConvert(const Arguments &args)
         std::string reason;
         if (written.count(destination)) {
             reason = "an earlier file of this run was converted to the same destination";
-        } else if (!options.force && somethingAt(destination)) {
+        } else if (!options.force && somethingAt(destination) && !sameFile(source, destination)) {
+            // The source as its own destination is refused below whatever the options; --force
+            // would not help there, so it is not suggested.
             reason = "the destination " + destination + " already exists (use --force to replace it)";
         } else {
             const ConvertResult result = ConvertV3Record(source, destination);

@@ -38,18 +38,6 @@ const char *loadFailure(LoadOutcome outcome)
     return "";
 }
 
-bool sameFile(const std::string &a, const std::string &b)
-{
-    std::error_code ec;
-    if (fs::equivalent(fs::u8path(a), fs::u8path(b), ec) && !ec)
-        return true;
-    std::error_code ecA;
-    std::error_code ecB;
-    const fs::path ca = fs::weakly_canonical(fs::u8path(a), ecA);
-    const fs::path cb = fs::weakly_canonical(fs::u8path(b), ecB);
-    return !ecA && !ecB && ca == cb;
-}
-
 // SOURCE_DATE_EPOCH fixes the creation date, so that the same record gives the same page.
 bool creationTime(std::time_t &when)
 {

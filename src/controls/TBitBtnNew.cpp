@@ -3,6 +3,7 @@
 
 #include "controls/ProgramColours.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,7 +25,7 @@ int32_t TBitBtnNew::currentFill() const
 {
     if (isDown() || m_heldDown)
         return m_heldDown ? m_downColor : m_pressColor;
-    if (m_hover)
+    if (isHovered())
         return m_onMouseColor;
     return m_color;
 }
@@ -40,7 +41,7 @@ void TBitBtnNew::paintEvent(QPaintEvent *)
     painter.setPen(QPen(colourOf(velmaro::kClBtnShadow), 1));
     painter.setBrush(colourOf(currentFill()));
     painter.drawRect(client.adjusted(0, 0, -1, -1));
-    if (pressed || m_heldDown || m_hover)
+    if (pressed || m_heldDown || isHovered())
         area.adjust(1, 1, -1, -1);
     if (isActiveButton())
         area = client.adjusted(1, 1, -1, -1);
@@ -117,4 +118,24 @@ void TBitBtnNew::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Two quick clicks are two clicks: the second press counts like the first.
     mousePressEvent(event);
+}
+
+void TBitBtnNew::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter presses a focused button, as Space does, in a window as in a dialog.
+        event->accept();
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    }
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+        // The keyboard's way to the second command.
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit RightClick(this);
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

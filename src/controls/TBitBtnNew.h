@@ -1,6 +1,7 @@
 // Utbitbtnnew: the program's push button. It draws itself flat in colours of its own, fills with
 // OnMouseColor while the mouse is over it, and reports a press of the right mouse button as
-// RightClick, so one button can carry a second command (a reset, a text colour).
+// RightClick, so one button can carry a second command (a reset, a text colour). From the keyboard,
+// Space or Enter presses it and Shift+F10 or the Menu key raises RightClick.
 #pragma once
 
 #include "settings/VclColor.h"
@@ -37,7 +38,8 @@ public:
     bool heldDown() const { return m_heldDown; }
     void setHeldDown(bool value) { m_heldDown = value; }
 
-    bool isHovered() const { return m_hover; }
+    // A disabled button does not answer the mouse, hovering included.
+    bool isHovered() const { return m_hover && isEnabled(); }
     // The fill the next paint uses for the button's present state.
     int32_t currentFill() const;
 
@@ -52,6 +54,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool isActiveButton() const { return hasFocus() || isDefault(); }

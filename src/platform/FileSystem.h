@@ -32,6 +32,10 @@ std::string changeFileExtension(const std::string &path, const std::string &exte
 // The whole file; false when it cannot be opened or read.
 bool readFileBytes(const std::string &path, std::string &bytes);
 
+// Whether two paths name the same file: the same file system entry, or the same path once
+// made absolute and tidied when one of them does not exist yet.
+bool sameFile(const std::string &a, const std::string &b);
+
 // Removes a file if there is one; false only when one is there and stays.
 bool removeFileIfExists(const std::string &path);
 

@@ -28,6 +28,18 @@ std::string expandAppPath(const std::string &value, const std::string &programFo
     return value.substr(0, offset) + programFolder + value.substr(offset + placeholder.size());
 }
 
+namespace {
+
+// The file is often copied from a Windows installation ("%APP_PATH%data\\"): a backslash there
+// means a folder separator, never part of a folder's name.
+std::string withOurSeparators(std::string value)
+{
+    std::replace(value.begin(), value.end(), '\\', kPathSeparator);
+    return value;
+}
+
+} // namespace
+
 Locations loadLocations(const std::string &programFolder)
 {
     TiXmlDocument document;
@@ -38,8 +50,8 @@ Locations loadLocations(const std::string &programFolder)
     const TiXmlElement *prefs = childElement(locations, "PrefPath");
     if (!data || !prefs)
         return defaultLocations(programFolder);
-    return Locations{expandAppPath(elementText(data), programFolder),
-                     expandAppPath(elementText(prefs), programFolder)};
+    return Locations{withOurSeparators(expandAppPath(elementText(data), programFolder)),
+                     withOurSeparators(expandAppPath(elementText(prefs), programFolder))};
 }
 
 std::string styleFolder(const std::string &programFolder)

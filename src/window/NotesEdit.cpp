@@ -3,6 +3,7 @@
 #include "controls/ProgramColours.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QMimeData>
 #include <QTextCursor>
 
@@ -130,9 +131,9 @@ NotesStyle NotesEdit::notesStyle() const
 void NotesEdit::setNotesStyle(const NotesStyle &style)
 {
     QFont chosen(QString::fromStdString(style.FontName));
-    // Sizes come from the file unchecked; a size Qt cannot show keeps the widget's present size.
-    if (style.FontSize > 0)
-        chosen.setPointSize(style.FontSize);
+    // Sizes come from the file unchecked; a size of 0 or less keeps the box's present size, and
+    // the record then holds that size too (notesStyle reads the box), so a save writes what shows.
+    chosen.setPointSize(style.FontSize > 0 ? style.FontSize : std::max(font().pointSize(), 1));
     chosen.setBold(style.FontStyle & kFontBold);
     chosen.setItalic(style.FontStyle & kFontItalic);
     chosen.setUnderline(style.FontStyle & kFontUnderline);

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -64,13 +65,25 @@ QLabel *addHeading(QWidget *parent, const char *name, const QString &text, int l
     return label;
 }
 
+// A record named on the command line relative to the working folder stays that file, whatever
+// the program later takes as its folder: Save proposes and writes exactly the file opened.
+QStringList absolutePaths(const QStringList &arguments)
+{
+    QStringList paths;
+    for (const QString &argument : arguments)
+        paths.append(argument.isEmpty() ? argument : QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
+    return paths;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, std::function<QDateTime()> clock,
                    UserDialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_clock(std::move(clock)), m_opener(desktopShellOpener()),
-      m_programFolder(programFolder), m_arguments(arguments)
+      m_programFolder(programFolder), m_arguments(absolutePaths(arguments))
 {
+    // Every message and dialog from here on belongs to this window.
+    m_dialogs.setOwnerWindow(this);
     setObjectName("frmMain");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
@@ -133,6 +146,8 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     buildPreferencesPage(pages[kPagePreferences]);
     connectListLook(m_breeding, "This dog currently does not have any breeding information listed.");
     connectListLook(m_medical, "This dog currently does not have any medical information listed.");
+    // Whatever changes the page (keys, the wheel over the tabs, a call), a row being edited keeps it.
+    connect(tcMain, &QTabWidget::currentChanged, this, &TfrmMain::holdEditedPage);
 
     // The client area is fixed; the frame around it follows the menu bar's and the platform's size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -348,6 +363,28 @@ void TfrmMain::buildMainPage(QWidget *page)
                                    "resets to default style.");
     connect(cmdChooseNotesFont, &QAbstractButton::clicked, this, &TfrmMain::cmdChooseNotesFontClick);
     connect(cmdChooseNotesFont, &TBitBtnNew::RightClick, this, &TfrmMain::cmdChooseNotesFontRightClick);
+
+    // Each label names its box: a mnemonic in it goes there, and it is the box's accessible name.
+    const std::pair<const char *, QWidget *> kBuddies[] = {
+        {"lblName", cboName},
+        {"lblBreed", cboBreed},
+        {"lblColor", cboColor},
+        {"lblSex", cboSex},
+        {"lblBorn", cboBorn},
+        {"lblRegistration", cboRegistration},
+        {"lblDateNeuteredOrSpayed", cboDateNeuteredOrSpayed},
+        {"lblDamName", cboDamName},
+        {"lblDamRegistration", cboDamRegistration},
+        {"lblSireName", cboSireName},
+        {"lblSireRegistration", cboSireRegistration},
+        {"lblObtainedFrom", cboObtainedFrom},
+        {"lblFinalDisposition", cboFinalDisposition},
+        {"lblDispositionDate", cboDispositionDate},
+        {"lblToWhom", cboToWhom},
+        {"lblNotes", txtExtraNotes},
+    };
+    for (const auto &[label, box] : kBuddies)
+        panel->findChild<QLabel *>(label, Qt::FindDirectChildrenOnly)->setBuddy(box);
 }
 
 void TfrmMain::buildRowPage(RowPage &rows, QWidget *page, const QStringList &columns, const QStringList &labels,
@@ -399,6 +436,7 @@ void TfrmMain::buildRowPage(RowPage &rows, QWidget *page, const QStringList &col
             box->setGeometry(kBoxLeft, top, kBoxWidth, 21);
             rows.boxes[i] = box;
         }
+        label->setBuddy(rows.boxes[i]);
         if (QByteArray(boxNames[i]) == "txtOwnedByOrLitterNumber") {
             label->setObjectName("lblOwnedByOrLitterNumber");
             lblOwnedByOrLitterNumber = label;
@@ -503,6 +541,7 @@ void TfrmMain::buildPreferencesPage(QWidget *page)
     txtPrefInitialOpenSaveDialogPath->setGeometry(172, 44, 300, 21);
     txtPrefInitialOpenSaveDialogPath->setReadOnly(true);
     txtPrefInitialOpenSaveDialogPath->setFocusPolicy(Qt::ClickFocus);
+    pathLabel->setBuddy(txtPrefInitialOpenSaveDialogPath);
     cmdPrefInitialOpenSaveDialogPath = addButton(general, "cmdPrefInitialOpenSaveDialogPath", "...", QRect(476, 44, 30, 21));
     connect(cmdPrefInitialOpenSaveDialogPath, &QAbstractButton::clicked, this,
             &TfrmMain::cmdPrefInitialOpenSaveDialogPathClick);

@@ -239,6 +239,9 @@ private:
     void deleteSelectedRows(RowPage &rows);
     void beginRowEdit(RowPage &rows);
     void setRowEditMode(RowPage &rows, bool editing);
+    // The page whose row is being edited, or nothing.
+    const RowPage *editedRowPage() const;
+    void holdEditedPage();
     void clearRowBoxes(RowPage &rows);
     QStringList rowBoxTexts(const RowPage &rows) const;
     void setRowBoxText(RowPage &rows, int box, const QString &text);

@@ -215,7 +215,18 @@ void TfrmMain::ListViewKeyUp(QWidget *, int key)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
+    if (event->type() == QEvent::KeyPress) {
+        // Enter or F2 on a row opens it for editing, as a double click does.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool opensRow = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2;
+        if (opensRow && (watched == m_breeding.list || watched == m_medical.list)) {
+            if (watched == m_breeding.list)
+                lvwBreedingDblClick();
+            else
+                lvwMedicalDblClick();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *list = qobject_cast<QAbstractItemView *>(watched);
         if (list && !key->isAutoRepeat())

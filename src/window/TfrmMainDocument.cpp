@@ -133,6 +133,11 @@ void TfrmMain::showRecord(const DogRecord &r)
     txtExtraNotes->setNotesStyle(r.Style);
 
     LoadSexLists(cboSex->currentText());
+    // A value longer than its box shows its beginning, not the end a set text leaves in view.
+    for (QComboBox *box : {cboName, cboBreed, cboColor, cboBorn, cboRegistration, cboDateNeuteredOrSpayed, cboDamName,
+                           cboDamRegistration, cboSireName, cboSireRegistration, cboObtainedFrom, cboFinalDisposition,
+                           cboDispositionDate, cboToWhom})
+        box->lineEdit()->setCursorPosition(0);
 }
 
 void TfrmMain::LoadRecordFile(const QString &path)
@@ -173,8 +178,9 @@ bool TfrmMain::SaveRecordFile(const QString &path)
 {
     const SaveResult result = saveRecordFile(ss(path), recordFromControls());
     if (!result.ok()) {
-        // Every failed step is reported; the record keeps its mark, as nothing was saved.
-        showMessage(kSaveFailedText, kSaveFailedCaption);
+        // Every failed step is reported with the system's reason on its last line; the record
+        // keeps its mark, as nothing was saved.
+        showMessage(QString(kSaveFailedText) + "\n\n" + qs(result.detail), kSaveFailedCaption);
         return false;
     }
     setDocumentName(path);

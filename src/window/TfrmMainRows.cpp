@@ -124,13 +124,31 @@ void TfrmMain::setRowEditMode(RowPage &rows, bool editing)
     rows.cancel->setVisible(editing);
     // Leaving edit mode gives the list back, unless it is empty: an empty list stays unusable.
     rows.listPanel->setEnabled(!editing && rows.list->topLevelItemCount() > 0);
+    // The lock follows the page still in edit mode, if any, not only the page that changed.
+    const RowPage *edited = editedRowPage();
     if (tcMain) {
         for (int tab = 0; tab < tcMain->count(); ++tab)
-            if (tab != rows.page)
-                tcMain->setTabVisible(tab, !editing);
+            tcMain->setTabVisible(tab, !edited || tab == edited->page);
+        holdEditedPage();
     }
     if (mnuFile)
-        setFileMenuEnabled(!editing);
+        setFileMenuEnabled(!edited);
+}
+
+const TfrmMain::RowPage *TfrmMain::editedRowPage() const
+{
+    for (const RowPage *rows : {&m_breeding, &m_medical})
+        if (rows->add && IsEditingRow(rows->page))
+            return rows;
+    return nullptr;
+}
+
+void TfrmMain::holdEditedPage()
+{
+    // Hidden tabs can still be made current (Ctrl+Tab, the wheel over the tab bar): the page of
+    // the row being edited comes straight back, so no other page and no other edit can be reached.
+    if (const RowPage *edited = editedRowPage(); edited && tcMain->currentIndex() != edited->page)
+        tcMain->setCurrentIndex(edited->page);
 }
 
 void TfrmMain::setFileMenuEnabled(bool enabled)
@@ -170,7 +188,8 @@ void TfrmMain::cancelRowEdit(RowPage &rows)
 void TfrmMain::beginRowEdit(RowPage &rows)
 {
     try {
-        if (rows.list->topLevelItemCount() == 0 || IsEditingRow(rows.page))
+        // One row of one page at a time.
+        if (rows.list->topLevelItemCount() == 0 || editedRowPage())
             return;
         const QList<int> selected = rows.list->selectedRowPositions();
         if (selected.size() != 1)

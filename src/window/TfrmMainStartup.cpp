@@ -80,7 +80,9 @@ void TfrmMain::showEvent(QShowEvent *event)
         frame.moveCenter(current->availableGeometry().center());
         move(frame.topLeft());
     }
-    FormShow();
+    // The record comes once the show is over: a message it raises (a missing or damaged file)
+    // must not run inside the first show, before the window has taken its size.
+    QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
 }
 
 bool TfrmMain::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)

@@ -3,6 +3,7 @@
 
 #include "window/FontNotesDialog.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -34,9 +35,17 @@ int32_t plainFromQColor(const QColor &colour)
     return static_cast<int32_t>(uint32_t(colour.red()) | (uint32_t(colour.green()) << 8) | (uint32_t(colour.blue()) << 16));
 }
 
+QWidget *QtUserDialogs::parentWindow() const
+{
+    // A modal dialog that is open (the converter, the About box) is the one asking.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return m_owner;
+}
+
 MessageButton QtUserDialogs::message(const MessageRequest &request)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(parentWindow());
     box.setWindowTitle(request.caption);
     box.setText(QString(request.text).replace("\r\n", "\n"));
     switch (request.icon) {
@@ -73,7 +82,7 @@ MessageButton QtUserDialogs::message(const MessageRequest &request)
 
 std::optional<QString> QtUserDialogs::chooseFile(const FileDialogRequest &request)
 {
-    QFileDialog dialog(m_parent, request.title, request.initialFolder);
+    QFileDialog dialog(parentWindow(), request.title, request.initialFolder);
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -91,7 +100,7 @@ std::optional<QString> QtUserDialogs::chooseFile(const FileDialogRequest &reques
 
 std::optional<QString> QtUserDialogs::chooseFolder(const FolderDialogRequest &request)
 {
-    QFileDialog dialog(m_parent, request.title, request.initialFolder);
+    QFileDialog dialog(parentWindow(), request.title, request.initialFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::LookIn, request.statusText);
@@ -109,7 +118,7 @@ std::optional<ColourDialogResult> QtUserDialogs::chooseColour(const ColourDialog
         prepared[i] = request.customColours[i] ? qColorFromPlain(*request.customColours[i]) : QColor(Qt::white);
         QColorDialog::setCustomColor(i, prepared[i]);
     }
-    QColorDialog dialog(qColorFromPlain(request.initialColour), m_parent);
+    QColorDialog dialog(qColorFromPlain(request.initialColour), parentWindow());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     ColourDialogResult result;
@@ -123,7 +132,7 @@ std::optional<ColourDialogResult> QtUserDialogs::chooseColour(const ColourDialog
 
 std::optional<FontChoice> QtUserDialogs::chooseFont(const FontChoice &initial)
 {
-    return FontNotesDialog::choose(m_parent, initial);
+    return FontNotesDialog::choose(parentWindow(), initial);
 }
 
 } // namespace velmaro

@@ -76,6 +76,9 @@ public:
     virtual std::optional<QString> chooseFolder(const FolderDialogRequest &request) = 0;
     virtual std::optional<ColourDialogResult> chooseColour(const ColourDialogRequest &request) = 0;
     virtual std::optional<FontChoice> chooseFont(const FontChoice &initial) = 0;
+    // The window the messages and dialogs belong to, when no modal dialog of its own is open.
+    // The main window names itself here before anything can ask the user.
+    virtual void setOwnerWindow(QWidget * /*owner*/) {}
 };
 
 // Turns "Description (*.x)|*.x|Other (*.y)|*.y" into Qt's ";;"-separated name filters.
@@ -85,18 +88,22 @@ QString qtNameFilters(const QString &programFilter);
 QColor qColorFromPlain(int32_t colour);
 int32_t plainFromQColor(const QColor &colour);
 
-// The real dialogs, parented to the given window.
+// The real dialogs, each over the window it belongs to: the open modal dialog that asks, or else
+// the owner window.
 class QtUserDialogs : public UserDialogs {
 public:
-    explicit QtUserDialogs(QWidget *parent) : m_parent(parent) {}
+    explicit QtUserDialogs(QWidget *owner = nullptr) : m_owner(owner) {}
     MessageButton message(const MessageRequest &request) override;
     std::optional<QString> chooseFile(const FileDialogRequest &request) override;
     std::optional<QString> chooseFolder(const FolderDialogRequest &request) override;
     std::optional<ColourDialogResult> chooseColour(const ColourDialogRequest &request) override;
     std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    void setOwnerWindow(QWidget *owner) override { m_owner = owner; }
 
 private:
-    QWidget *m_parent;
+    QWidget *parentWindow() const;
+
+    QWidget *m_owner;
 };
 
 } // namespace velmaro

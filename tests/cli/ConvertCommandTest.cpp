@@ -93,6 +93,8 @@ TEST(CliConvert, NamedFailures)
         {{"convert", dir.file("Rex.dg2")}, "already exists (use --force to replace it)"},
         {{"convert", "--force", dir.file("missing.dg2")}, dir.file("missing.dg2") + ": there is no file at this path"},
         {{"convert", "--force", dir.file("Rex.dg2"), dir.folder() + "./Rex.dg2"}, "the destination is the source file itself"},
+        // Without --force the same answer, and no advice to use it: it would be refused as well.
+        {{"convert", dir.file("Rex.dg2"), dir.file("Rex.dg2")}, dir.file("Rex.dg2") + ": the destination is the source file itself\n"},
         {{"convert", "--force", dir.file("Rex.dg2"), dir.file("none/Rex.dg4")}, "the destination cannot be written"},
     };
     for (const Case &c : cases) {

@@ -124,3 +124,46 @@ TEST_F(ButtonFixture, PaintsInEveryStateWithoutTrouble)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ButtonFixture, EnterAndSpacePressAFocusedButtonLikeAClick)
+{
+    button->setFocus();
+    // A button of a main window is no dialog's default: Enter presses it all the same.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        clicks.clear();
+        QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(clicks.size(), 1) << key;
+    }
+    EXPECT_EQ(rightClicks.size(), 0);
+}
+
+TEST_F(ButtonFixture, ShiftF10AndTheMenuKeyRaiseTheRightClick)
+{
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(button, Qt::Key_Menu);
+    ASSERT_EQ(rightClicks.size(), 2);
+    EXPECT_EQ(rightClicks[0][0].value<TBitBtnNew *>(), button);
+    EXPECT_EQ(clicks.size(), 0);
+    // F10 alone is not the second command.
+    QTest::keyClick(button, Qt::Key_F10);
+    EXPECT_EQ(rightClicks.size(), 2);
+}
+
+TEST_F(ButtonFixture, ADisabledButtonDoesNotReactToHover)
+{
+    button->setOnMouseColor(velmaro::kClHighlight);
+    button->setEnabled(false);
+    enter();
+    EXPECT_FALSE(button->isHovered());
+    EXPECT_EQ(button->currentFill(), velmaro::kClBtnFace);
+    // Enabled again under the mouse, it shows the hover at once.
+    button->setEnabled(true);
+    EXPECT_EQ(button->currentFill(), velmaro::kClHighlight);
+    leave();
+    EXPECT_EQ(button->currentFill(), velmaro::kClBtnFace);
+}
+
+} // namespace

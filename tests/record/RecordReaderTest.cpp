@@ -192,6 +192,40 @@ TEST(RecordReader, LongNotesAreCutTo2000Characters)
     EXPECT_EQ(result.record.Notes, std::string(1999, 'a') + "\u00e9");
 }
 
+TEST(RecordReader, NotesLineBreaksBecomeCrLfBeforeTheCut)
+{
+    // Line breaks as hand-made and foreign files have them; the text read is what the notes box
+    // shows and saves: CR LF breaks, at most 2000 characters, never half a break at the end.
+    const struct {
+        const char *name;
+        std::string stored;   // the element's text, as character references
+        std::string expected;
+    } kCases[] = {
+        {"lone LF", "One&#x0A;Two", "One\r\nTwo"},
+        {"lone CR", "One&#x0D;Two", "One\r\nTwo"},
+        {"CR LF stays", "One&#x0D;&#x0A;Two", "One\r\nTwo"},
+        {"LF CR is two breaks", "One&#x0A;&#x0D;Two", "One\r\n\r\nTwo"},
+        {"LF lines cut after the breaks count twice", [] {
+             std::string s;
+             for (int i = 0; i < 200; ++i)
+                 s += "abcdefghij&#x0A;";
+             return s;
+         }(), [] {
+             std::string s;
+             for (int i = 0; i < 166; ++i)
+                 s += "abcdefghij\r\n";
+             return s + "abcdefgh";
+         }()},
+        {"a cut through CR LF drops the CR", std::string(1999, 'a') + "&#x0D;&#x0A;b", std::string(1999, 'a')},
+        {"a cut through a lone LF drops the CR", std::string(1999, 'a') + "&#x0A;b", std::string(1999, 'a')},
+    };
+    for (const auto &c : kCases) {
+        const RecordLoad result = load(recordWith(kGeneral, "<Notes>" + c.stored + "</Notes>" + kNotes.substr(8)));
+        EXPECT_EQ(result.record.Notes, c.expected) << c.name;
+        EXPECT_LE(result.record.Notes.size(), kMaxNotesLength) << c.name;
+    }
+}
+
 TEST(RecordReader, Windows1252FilesReadAsSuch)
 {
     const RecordLoad result = readRecordFile(dataFile("record/windows1252.dg4"));

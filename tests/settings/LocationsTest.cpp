@@ -36,6 +36,8 @@ TEST(Locations, ValuesFromTheFile)
         {"no trailing separator kept as is", "/srv/Records/Data", "/srv/Records/Data"},
         {"empty element", "", ""},
         {"blanks around the value are dropped", "   /srv/data/   ", "/srv/data/"},
+        {"written the Windows way", "%APP_PATH%data\\", "/opt/Kennel/data/"},
+        {"Windows separators inside", "%APP_PATH%Kennel\\Data\\", "/opt/Kennel/Kennel/Data/"},
     };
     for (const Case &c : cases) {
         TempFolder dir;
@@ -50,6 +52,17 @@ TEST(Locations, ValuesFromTheFile)
         EXPECT_EQ(found.dataPath, expected) << c.what;
         EXPECT_EQ(found.prefPath, "/srv/prefs/") << c.what;
     }
+}
+
+TEST(Locations, BothFoldersWrittenTheWindowsWayAreFoldersHere)
+{
+    TempFolder dir;
+    writeFile(dir.file(kLocationsFileName),
+              configWith("<Locations><DataPath>%APP_PATH%data\\</DataPath><PrefPath>%APP_PATH%prefs\\</PrefPath>"
+                         "</Locations>"));
+    const Locations found = loadLocations(dir.folder());
+    EXPECT_EQ(found.dataPath, dir.folder() + "data" + kPathSeparator);
+    EXPECT_EQ(found.prefPath, dir.folder() + "prefs" + kPathSeparator);
 }
 
 TEST(Locations, EveryProblemGivesTheDefaultsForBoth)

@@ -6,6 +6,7 @@
 #include "window/NotesEdit.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -263,14 +264,85 @@ TEST_F(DocumentTest, ASaveThatFailsIsReportedAndKeepsTheMark)
     start();
     type("cboName", "Rex");
     ASSERT_TRUE(window->hasUnsavedChanges());
-    EXPECT_FALSE(window->SaveRecordFile(path("missing folder/Rex.dg4")));
+    dialogs.fileAnswers = {path("missing folder/Rex.dg4")};
+    pressShortcut(window.get(), QKeySequence("Ctrl+S"));
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "The dog record could not be saved correctly, please try again.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The dog record could not be saved correctly, please try again.\n\nNo such file or directory");
     EXPECT_EQ(dialogs.messages[0].caption, "Error: Cannot save dog record file.");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(dialogs.messages[0].buttons, kButtonOk);
     EXPECT_EQ(window->DocumentName(), "New Dog Record 1*");
     EXPECT_EQ(panel(0), "Record Filename - [New Dog Record 1*]");
+}
+
+TEST_F(DocumentTest, NotesWithForeignLineBreaksShowSaveAndLoadAsOneTextOfAtMost2000)
+{
+    // Notes as a hand-made file may hold them: line breaks as a lone LF, or a CR LF at the cut.
+    QByteArray lines;
+    for (int i = 0; i < 200; ++i)
+        lines += "abcdefghij&#x0A;";
+    const struct {
+        const char *what;
+        QByteArray stored;
+        int shown;
+    } kCases[] = {
+        {"lone LF", lines, 2000},
+        {"CR LF at the cut", QByteArray(1999, 'a') + "&#x0D;&#x0A;b", 1999},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.what);
+        DogRecord rex;
+        rex.Notes = "NOTES";
+        ASSERT_TRUE(saveRecordFile(path("Rex.dg4").toStdString(), rex).ok());
+        writeFile("Rex.dg4", readFile("Rex.dg4").replace("NOTES", c.stored));
+        dialogs.messages.clear();
+        dialogs.fileRequests.clear();
+        start({path("Rex.dg4")});
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(panel(2), QString("Extra Notes Characters: %1 of 2000").arg(c.shown));
+        const std::string shown = window->recordFromControls().Notes;
+
+        // Saved as shown, and the next load reads the same text.
+        type("cboName", "x");
+        dialogs.fileAnswers = {path("Rex.dg4")};
+        pressShortcut(window.get(), QKeySequence("Ctrl+S"));
+        ASSERT_FALSE(window->hasUnsavedChanges());
+        const RecordLoad again = readRecordFile(path("Rex.dg4").toStdString());
+        EXPECT_EQ(again.record.Notes, shown);
+        EXPECT_EQ(int(again.record.Notes.size()), c.shown);
+        window.reset();
+    }
+}
+
+TEST_F(DocumentTest, LongValuesShowTheirBeginningAfterALoad)
+{
+    DogRecord rex = fullRecord();
+    const std::string longValue = "Beginning " + std::string(200, 'x') + " end";
+    rex.Name = rex.Breed = rex.DamName = rex.ToWhom = longValue;
+    startWithRecord(rex);
+    for (const char *name : {"cboName", "cboBreed", "cboDamName", "cboToWhom", "cboRegistration"})
+        EXPECT_EQ(combo(name)->lineEdit()->cursorPosition(), 0) << name;
+    EXPECT_EQ(combo("cboName")->currentText().toStdString(), longValue);
+}
+
+TEST_F(DocumentTest, ANotesFontSizeOfZeroOrLessKeepsTheShownSizeInTheRecord)
+{
+    for (const char *size : {"0", "-5"}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(saveRecordFile(path("Rex.dg4").toStdString(), fullRecord()).ok());
+        writeFile("Rex.dg4", readFile("Rex.dg4").replace("<FontSize>12</FontSize>", QByteArray("<FontSize>") + size + "</FontSize>"));
+        start({path("Rex.dg4")});
+        EXPECT_TRUE(dialogs.messages.empty());
+        // The box keeps the size it had (the window's 8 points), and the record says so.
+        EXPECT_EQ(find<NotesEdit>("txtExtraNotes")->font().pointSize(), 8);
+        EXPECT_EQ(window->recordFromControls().Style.FontSize, 8);
+        dialogs.fileAnswers = {path("Rex.dg4")};
+        pressShortcut(window.get(), QKeySequence("Ctrl+S"));
+        EXPECT_TRUE(readFile("Rex.dg4").contains("<FontSize>8</FontSize>"));
+        window.reset();
+    }
 }
 
 TEST_F(DocumentTest, ASaveKeepsTheEarlierFileAsBackupAndClearsTheMark)

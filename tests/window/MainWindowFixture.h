@@ -31,11 +31,13 @@ protected:
     QString folder() const { return temporary.path() + "/"; }
     QString path(const QString &name) const { return folder() + name; }
 
-    // Creates the window (start-up runs) and shows it (the record is put in place).
+    // Creates the window (start-up runs) and shows it; the record is put in place just after the
+    // show, as the event loop does it.
     void start(const QStringList &arguments = {})
     {
         create(arguments);
         window->show();
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
     }
 
     void create(const QStringList &arguments = {})
@@ -81,6 +83,14 @@ protected:
         if (auto *box = qobject_cast<QComboBox *>(widget))
             widget = box->lineEdit();
         QTest::keyClicks(widget, text);
+    }
+
+    // A shortcut as the user presses it: the window is made the active one first.
+    void pressShortcut(QWidget *target, const QKeySequence &keys) const
+    {
+        target->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(target->window()));
+        QTest::keySequence(target, keys);
     }
 
     // Sets an entry box's text directly (line edit or combo box).

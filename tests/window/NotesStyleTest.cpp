@@ -141,6 +141,7 @@ TEST_F(NotesStyleTest, TheRealDialogKeepsSizesBetweenEightAndSixteen)
     QtUserDialogs real(nullptr);
     TfrmMain shown(folder(), {}, [this] { return clock; }, real);
     shown.show();
+    QCoreApplication::sendPostedEvents(&shown, QEvent::MetaCall);
     // Inside the dialog: ask for 20 points and confirm.
     QTimer::singleShot(0, [] {
         auto *dialog = qobject_cast<FontNotesDialog *>(QApplication::activeModalWidget());

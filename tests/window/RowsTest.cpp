@@ -5,6 +5,8 @@
 #include "controls/TBitBtnNew.h"
 
 #include <QMenu>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QTabWidget>
 
 namespace velmaro::testing {
@@ -298,6 +300,92 @@ TEST_P(RowsTest, TheWindowWillNotCloseWhileARowIsEdited)
     EXPECT_TRUE(window->IsEditingRow(p.page));
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(QFile::exists(path("prefs/preferences.xml.bak")));
+}
+
+TEST_P(RowsTest, NoKeyWheelOrCallLeavesThePageOfTheEditedRow)
+{
+    addRows(2);
+    doubleClickList(p.list, 0);
+    ASSERT_TRUE(window->IsEditingRow(p.page));
+    auto *tabs = find<QTabWidget>("tcMain");
+    const auto expectLocked = [&](const char *how) {
+        EXPECT_EQ(tabs->currentIndex(), p.page) << how;
+        EXPECT_TRUE(window->IsEditingRow(p.page)) << how;
+        EXPECT_FALSE(find<QMenu>("mnuFile")->isEnabled()) << how;
+        EXPECT_FALSE(action("mnuFileOpenDogRecord")->isEnabled()) << how;
+    };
+
+    // The keys of the page control, typed in the entry box that has the focus.
+    window->activateWindow();
+    QWidget *box = window->findChild<QWidget *>(p.boxes[0]);
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        box = combo->lineEdit();
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    expectLocked("Ctrl+Tab");
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    expectLocked("Ctrl+Shift+Tab");
+    QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+    expectLocked("Ctrl+Tab on the page control");
+
+    // The wheel over the tab bar, both ways.
+    QTabBar *bar = tabs->tabBar();
+    const QPointF at = bar->tabRect(p.page).center();
+    for (int delta : {-120, 120, -120, -120}) {
+        QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+        expectLocked("wheel");
+    }
+
+    // And any call that sets the page.
+    for (int page = 0; page < 4; ++page) {
+        tabs->setCurrentIndex(page);
+        expectLocked("setCurrentIndex");
+    }
+}
+
+TEST_P(RowsTest, OnlyOnePageIsInEditModeAtATime)
+{
+    // Rows on both pages; the other page's list cannot begin an edit while this page edits.
+    const PageNames &other = p.page == TfrmMain::kPageBreeding ? kMedical : kBreeding;
+    auto *tabs = find<QTabWidget>("tcMain");
+    tabs->setCurrentIndex(other.page);
+    setBox(other.boxes[0], "theirs");
+    (window.get()->*other.addClick)();
+    tabs->setCurrentIndex(p.page);
+    addRows(1);
+
+    doubleClickList(p.list, 0);
+    ASSERT_TRUE(window->IsEditingRow(p.page));
+    doubleClickList(other.list, 0);
+    selectRows(other.list, {0});
+    QTest::keyClick(list(other.list), Qt::Key_F2);
+    EXPECT_FALSE(window->IsEditingRow(other.page));
+    EXPECT_EQ(tabs->currentIndex(), p.page);
+
+    // Ending this edit gives everything back.
+    QTest::mouseClick(find<TBitBtnNew>(p.cancel), Qt::LeftButton);
+    expectAddMode();
+    EXPECT_EQ(rowTexts(other.list, 0)[0], "theirs");
+}
+
+TEST_P(RowsTest, EnterOrF2OnASelectedRowOpensItForEditing)
+{
+    addRows(3);
+    QTreeWidget *view = list(p.list);
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> kKeys[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_F2, Qt::NoModifier}};
+    for (const auto &[key, modifiers] : kKeys) {
+        selectRows(p.list, {1});
+        view->setFocus();
+        QTest::keyClick(view, key, modifiers);
+        EXPECT_TRUE(window->IsEditingRow(p.page)) << key;
+        EXPECT_EQ(boxText(0), "r2") << key;
+        EXPECT_EQ(find<QLabel>(p.modeLabel)->text(),
+                  QString("Editing %1 Record #2").arg(p.page == TfrmMain::kPageBreeding ? "Breeding" : "Medical"));
+        QTest::mouseClick(find<TBitBtnNew>(p.cancel), Qt::LeftButton);
+        EXPECT_FALSE(window->IsEditingRow(p.page));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, RowsTest, ::testing::Values(kBreeding, kMedical),

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -28,9 +29,14 @@ public:
     std::vector<ColourDialogRequest> colourRequests;
     std::vector<FontChoice> fontRequests;
 
+    // Runs as each message is shown, to look at the program while the message is up.
+    std::function<void(const MessageRequest &)> whileMessageShows;
+
     MessageButton message(const MessageRequest &request) override
     {
         messages.push_back(request);
+        if (whileMessageShows)
+            whileMessageShows(request);
         if (messageAnswers.empty())
             return request.defaultButton; // an unscripted message is answered as Enter would
         const MessageButton answer = messageAnswers.front();
@@ -61,6 +67,10 @@ public:
         fontRequests.push_back(initial);
         return take(fontAnswers);
     }
+
+    // The window named as the owner of the dialogs.
+    QWidget *owner = nullptr;
+    void setOwnerWindow(QWidget *window) override { owner = window; }
 
 private:
     // An unscripted dialog is cancelled.

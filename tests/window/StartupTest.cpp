@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -113,6 +115,75 @@ TEST_F(StartupTest, AnUnreadableRecordOnTheCommandLineLeavesNewRecordZero)
     EXPECT_EQ(window->DocumentName(), "New Dog Record 0");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("\"Rex.dg4\""));
+}
+
+TEST_F(StartupTest, ARecordNamedRelativeToTheWorkingFolderIsSavedWhereItWasOpened)
+{
+    // The program's folder is not the working folder: Save must still propose and write the
+    // record that was opened.
+    ASSERT_TRUE(QDir(folder()).mkpath("records"));
+    DogRecord rex;
+    rex.Name = "Rex";
+    ASSERT_TRUE(saveRecordFile(path("records/Rex.dg4").toStdString(), rex).ok());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path("records")));
+    start({"Rex.dg4"});
+    QDir::setCurrent(before);
+
+    EXPECT_EQ(window->DocumentName(), path("records/Rex.dg4"));
+    type("cboBreed", "Beagle");
+    dialogs.fileAnswers = {path("records/Rex.dg4")};
+    pressShortcut(window.get(), QKeySequence("Ctrl+S"));
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].proposedName, path("records/Rex.dg4"));
+    EXPECT_FALSE(QFile::exists(path("Rex.dg4")));
+    EXPECT_EQ(readRecordFile(path("records/Rex.dg4").toStdString()).record.Breed, "Beagle");
+}
+
+TEST_F(StartupTest, AStartUpMessageComesOnceTheWindowHasItsSize)
+{
+    // Every start-up that reports something: a missing, an empty, a damaged and a wrong-version file.
+    writeFile("empty.dg4", "");
+    writeFile("damaged.dg4", "<VelmaroFile><FileFormatVersion>1</FileFormatVersion><General>");
+    writeFile("old.dg4", recordFile("").replace("<FileFormatVersion>1<", "<FileFormatVersion>7<"));
+    // The size of a start-up that has nothing to report.
+    start();
+    const QSize full = window->size();
+    EXPECT_EQ(window->centralWidget()->width(), 772);
+    window.reset();
+    for (const char *name : {"missing.dg4", "empty.dg4", "damaged.dg4", "old.dg4"}) {
+        SCOPED_TRACE(name);
+        dialogs.messages.clear();
+        QSize whileShown;
+        bool visibleWhileShown = false;
+        dialogs.whileMessageShows = [&](const MessageRequest &) {
+            whileShown = window->size();
+            visibleWhileShown = window->isVisible();
+        };
+        create({path(name)});
+        window->show();
+        // Nothing is asked inside the show itself.
+        EXPECT_TRUE(dialogs.messages.empty());
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(visibleWhileShown);
+        EXPECT_EQ(whileShown, full);
+        EXPECT_EQ(window->size(), full);
+        EXPECT_EQ(window->centralWidget()->size(), QSize(772, 399));
+        dialogs.whileMessageShows = nullptr;
+        window.reset();
+    }
+}
+
+TEST_F(StartupTest, FoldersWrittenTheWindowsWayInTheLocationsFileAreFoldersHere)
+{
+    writeFile("configdir.xml", "<VLMR_ConfigDir><Locations><DataPath>%APP_PATH%data\\</DataPath>"
+                               "<PrefPath>%APP_PATH%prefs\\</PrefPath></Locations></VLMR_ConfigDir>");
+    start();
+    EXPECT_TRUE(QDir(path("data")).exists());
+    EXPECT_TRUE(QFile::exists(path("prefs/preferences.xml")));
+    EXPECT_FALSE(QFileInfo::exists(path("data\\")));
+    EXPECT_FALSE(QFileInfo::exists(path("prefs\\")));
 }
 
 TEST_F(StartupTest, FillsThePickListsOfAMaleRecord)

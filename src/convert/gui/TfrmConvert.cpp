@@ -50,6 +50,7 @@ TfrmConvert::TfrmConvert(QString programFolder, UserDialogs &dialogs, OpenRecord
     m_source->setObjectName("txtSource");
     m_source->setReadOnly(true);
     m_source->setGeometry(8, 27, 451, 21);
+    m_sourceLabel->setBuddy(m_source);
     m_chooseSource = new QPushButton("Choose...", this);
     m_chooseSource->setObjectName("cmdSource");
     m_chooseSource->setGeometry(378, 54, 81, 25);
@@ -61,6 +62,7 @@ TfrmConvert::TfrmConvert(QString programFolder, UserDialogs &dialogs, OpenRecord
     m_destination->setObjectName("txtDestination");
     m_destination->setReadOnly(true);
     m_destination->setGeometry(8, 85, 451, 21);
+    m_destinationLabel->setBuddy(m_destination);
     m_chooseDestination = new QPushButton("Choose...", this);
     m_chooseDestination->setObjectName("cmdDestination");
     m_chooseDestination->setGeometry(378, 112, 81, 25);
@@ -142,8 +144,11 @@ void TfrmConvert::cmdConvertClick()
         if (sourceExists && !destination.isEmpty()) {
             // The converter refuses the source itself as destination and a source it cannot make
             // sense of; both reach the user as a failed conversion, with the paths kept.
-            if (!ConvertV3Record(nativePath(source), nativePath(destination)).ok()) {
-                tell(m_dialogs, kConvertFailedText, kConvertFailedCaption, MessageIcon::Error);
+            const ConvertResult result = ConvertV3Record(nativePath(source), nativePath(destination));
+            if (!result.ok()) {
+                // The converter's reason goes on the last line: the user can act on it.
+                const std::string text = std::string(kConvertFailedText) + "\n\n" + result.detail;
+                tell(m_dialogs, text.c_str(), kConvertFailedCaption, MessageIcon::Error);
             } else if (m_openAfterConverting->isChecked()) {
                 tell(m_dialogs, kConvertedOpeningText, kConvertedOpeningCaption, MessageIcon::Information);
                 if (m_openRecord)

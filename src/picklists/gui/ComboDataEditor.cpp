@@ -187,6 +187,9 @@ ComboDataEditor::ComboDataEditor(std::string dataPath, UserDialogs &dialogs, QWi
     m_entryTwo = new QLineEdit(this);
     m_entryTwo->setObjectName("txtPrefComboBoxSectionTwo");
     m_entryTwo->setGeometry(kSecondEntryLeft, kEntryTop, kDoubleEntryWidth, kRowHeight);
+    // Each label names its box, also for screen readers.
+    m_labelOne->setBuddy(m_entryOne);
+    m_labelTwo->setBuddy(m_entryTwo);
 
     m_add = new TBitBtnNew("Add Entry", this);
     m_add->setObjectName("cmdPrefComboDataEditorAdd");

@@ -75,7 +75,7 @@ protected:
     void expectOneMessage(const char *text, const char *caption, MessageIcon icon)
     {
         ASSERT_EQ(m_dialogs.messages.size(), 1u);
-        EXPECT_EQ(m_dialogs.messages[0].text, text);
+        EXPECT_EQ(m_dialogs.messages[0].text.toStdString(), text);
         EXPECT_EQ(m_dialogs.messages[0].caption, caption);
         EXPECT_EQ(m_dialogs.messages[0].icon, icon);
         EXPECT_EQ(m_dialogs.messages[0].buttons, kButtonOk);
@@ -130,6 +130,9 @@ TEST_F(TfrmConvertTest, HasItsControlsInTheirPlaces)
     EXPECT_TRUE(source()->isReadOnly());
     EXPECT_TRUE(destination()->isReadOnly());
     EXPECT_TRUE(openAfter()->isChecked());
+    // Each label names its box.
+    EXPECT_EQ(control<QLabel>("lblSource")->buddy(), source());
+    EXPECT_EQ(control<QLabel>("lblDestination")->buddy(), destination());
 }
 
 TEST_F(TfrmConvertTest, TheSourceChooserOffersDg2FilesFromTheProgramFolder)
@@ -260,19 +263,24 @@ TEST_F(TfrmConvertTest, ARefusedConversionIsReportedAndKeepsThePaths)
     const QByteArray ownBytes = readAll(kGoodSource);
     ASSERT_TRUE(writeFile(own, ownBytes));
 
-    const std::pair<QString, QString> cases[] = {
-        {broken, path("from_broken.dg4")}, // nothing a record is made of
-        {own, own},                        // the source as its own destination
-        {kGoodSource, path("no_folder/Bella.dg4")},
+    // The message ends with the converter's reason, on a line of its own.
+    const struct {
+        QString from;
+        QString to;
+        std::string reason;
+    } cases[] = {
+        {broken, path("from_broken.dg4"), "the file holds no general line"},
+        {own, own, "the destination is the source file itself"},
+        {kGoodSource, path("no_folder/Bella.dg4"), "the destination cannot be written: No such file or directory"},
     };
-    for (const auto &[from, to] : cases) {
+    for (const auto &[from, to, reason] : cases) {
         SCOPED_TRACE(to.toStdString());
         m_dialogs.messages.clear();
         chooseSource(from);
         chooseDestination(to);
         click("cmdConvert");
 
-        expectOneMessage("Error while converting specified v3 dog record file.",
+        expectOneMessage(("Error while converting specified v3 dog record file.\n\n" + reason).c_str(),
                          "Error: Cannot convert specified v3 dog record file!", MessageIcon::Error);
         EXPECT_EQ(source()->text(), from);
         EXPECT_EQ(destination()->text(), to);
