@@ -67,7 +67,10 @@ void TBitBtnNew::paintEvent(QPaintEvent *)
     }
     if (textWidth > 0) {
         const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-        painter.setPen(palette().color(group, QPalette::ButtonText));
+        // On the highlight colour the caption takes the colour the palette makes for it, so it
+        // stays readable in light and dark themes alike.
+        const bool onHighlight = currentFill() == velmaro::kClHighlight;
+        painter.setPen(palette().color(group, onHighlight ? QPalette::HighlightedText : QPalette::ButtonText));
         painter.drawText(QRect(x, area.top(), textWidth + 1, area.height()), textFlags, caption);
     }
 

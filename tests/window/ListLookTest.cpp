@@ -276,7 +276,7 @@ TEST_F(RowColourCommandsTest, ResetAsksFirstAndKeepsRowColoursOn)
     expected.rowColors = true;
     EXPECT_EQ(window->preferencesFromControls(), expected);
     EXPECT_EQ(find<SamplePanel>("pnlPrefOddRowColor")->color(), kClWindow);
-    EXPECT_EQ(find<SamplePanel>("pnlPrefEvenRowColor")->color(), 15658734);
+    EXPECT_EQ(find<SamplePanel>("pnlPrefEvenRowColor")->color(), kCl3DLight);
 }
 
 } // namespace

@@ -99,6 +99,11 @@ void TfrmConvert::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void TfrmConvert::setSource(const QString &path)
+{
+    m_source->setText(path);
+}
+
 void TfrmConvert::cmdSourceClick()
 {
     FileDialogRequest request;

@@ -42,6 +42,9 @@ public:
     TfrmConvert(QString programFolder, velmaro::UserDialogs &dialogs, OpenRecord openRecord,
                 QWidget *parent = nullptr);
 
+    // Fills in the source, as when the program is started on a ".dg2" file.
+    void setSource(const QString &path);
+
 public slots:
     void cmdSourceClick();
     void cmdDestinationClick();
