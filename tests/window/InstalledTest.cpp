@@ -18,7 +18,7 @@
 #include <memory>
 
 using namespace velmaro;
-using velmaro::testing::ScriptedDialogs;
+
 
 namespace {
 
