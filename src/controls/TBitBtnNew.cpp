@@ -29,6 +29,11 @@ int32_t TBitBtnNew::currentFill() const
     return m_color;
 }
 
+QPalette::ColorRole TBitBtnNew::captionRole() const
+{
+    return currentFill() == velmaro::kClHighlight ? QPalette::HighlightedText : QPalette::ButtonText;
+}
+
 void TBitBtnNew::paintEvent(QPaintEvent *)
 {
     const auto colourOf = [this](int32_t value) { return velmaro::resolveProgramColour(value, palette()); };
@@ -67,10 +72,7 @@ void TBitBtnNew::paintEvent(QPaintEvent *)
     }
     if (textWidth > 0) {
         const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-        // On the highlight colour the caption takes the colour the palette makes for it, so it
-        // stays readable in light and dark themes alike.
-        const bool onHighlight = currentFill() == velmaro::kClHighlight;
-        painter.setPen(palette().color(group, onHighlight ? QPalette::HighlightedText : QPalette::ButtonText));
+        painter.setPen(palette().color(group, captionRole()));
         painter.drawText(QRect(x, area.top(), textWidth + 1, area.height()), textFlags, caption);
     }
 
