@@ -153,16 +153,21 @@ TEST_F(InstalledTest, DialogsStartInTheUsersDocuments)
     QDir().mkpath(home + "Documents");
     start(bin);
     window->mnuFileOpenDogRecordClick();
-    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].initialFolder, home + "Documents/");
+    window->mnuFileSaveAsHTMLClick();
+    window->convertDialog()->cmdSourceClick();
+    ASSERT_EQ(dialogs.fileRequests.size(), 3u);
+    for (const FileDialogRequest &request : dialogs.fileRequests)
+        EXPECT_EQ(request.initialFolder, home + "Documents/") << request.title.toStdString();
+    dialogs.fileRequests.clear();
 
     // The style dialog starts among the shipped style files, or the user's own once there are any.
     window->cmdPrefStyleSelectionFilePathClick();
-    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
-    EXPECT_EQ(dialogs.fileRequests[1].initialFolder, root + "usr/share/velmaro/styles/");
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].initialFolder, root + "usr/share/velmaro/styles/");
     QDir().mkpath(home + ".local/share/velmaro/styles");
     window->cmdPrefStyleSelectionFilePathClick();
-    EXPECT_EQ(dialogs.fileRequests[2].initialFolder, home + ".local/share/velmaro/styles/");
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[1].initialFolder, home + ".local/share/velmaro/styles/");
 }
 
 TEST_F(InstalledTest, AnOldRecordOnTheCommandLineOpensTheConverter)
