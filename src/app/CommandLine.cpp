@@ -18,8 +18,8 @@ constexpr const char *kHelp =
     "  --             Take what follows as the record, even when it begins with a dash.\n"
     "\n"
     "Arguments:\n"
-    "  FILE.dg4       The dog record to open. Without one, or with more than one, a new record\n"
-    "                 is started.\n"
+    "  FILE.dg4       The dog record to open; a record of the previous version (.dg2) opens\n"
+    "                 the converter. Without one, or with more than one, a new record is started.\n"
     "\n"
     "Records can be shown, converted and exported without the window by velmaro-cli.\n";
 
