@@ -13,30 +13,9 @@ namespace velmaro::cli {
 
 namespace {
 
-using TextFields = std::vector<std::pair<const char *, std::string DogRecord::*>>;
-
-const TextFields &generalFields()
-{
-    static const TextFields fields{{"Name", &DogRecord::Name}, {"Breed", &DogRecord::Breed},
-        {"Color", &DogRecord::Color}, {"Gender", &DogRecord::Gender}, {"DateBorn", &DogRecord::DateBorn},
-        {"Registration", &DogRecord::Registration}, {"DateOfNorS", &DogRecord::DateOfNorS}};
-    return fields;
-}
-
-const TextFields &parentFields()
-{
-    static const TextFields fields{{"DamName", &DogRecord::DamName}, {"SireName", &DogRecord::SireName},
-        {"DamRegistration", &DogRecord::DamRegistration}, {"SireRegistration", &DogRecord::SireRegistration}};
-    return fields;
-}
-
-const TextFields &additionalFields()
-{
-    static const TextFields fields{{"ObtainedFrom", &DogRecord::ObtainedFrom},
-        {"FinalDisposition", &DogRecord::FinalDisposition}, {"Date", &DogRecord::Date},
-        {"ToWhom", &DogRecord::ToWhom}};
-    return fields;
-}
+const TextFields &generalFields() { return recordTextGroups()[0].fields; }
+const TextFields &parentFields() { return recordTextGroups()[1].fields; }
+const TextFields &additionalFields() { return recordTextGroups()[2].fields; }
 
 const std::vector<std::pair<const char *, std::string BreedingRow::*>> kBreedingFields{
     {"BredDate", &BreedingRow::BredDate}, {"WithWhom", &BreedingRow::WithWhom},
@@ -160,6 +139,28 @@ bool checkRecord(const DogRecord &record, std::string &error)
 }
 
 } // namespace
+
+const std::vector<RecordTextGroup> &recordTextGroups()
+{
+    static const std::vector<RecordTextGroup> groups{
+        {"General",
+         {{"Name", &DogRecord::Name}, {"Breed", &DogRecord::Breed}, {"Color", &DogRecord::Color},
+          {"Gender", &DogRecord::Gender}, {"DateBorn", &DogRecord::DateBorn},
+          {"Registration", &DogRecord::Registration}, {"DateOfNorS", &DogRecord::DateOfNorS}}},
+        {"Parents",
+         {{"DamName", &DogRecord::DamName}, {"SireName", &DogRecord::SireName},
+          {"DamRegistration", &DogRecord::DamRegistration}, {"SireRegistration", &DogRecord::SireRegistration}}},
+        {"Additional",
+         {{"ObtainedFrom", &DogRecord::ObtainedFrom}, {"FinalDisposition", &DogRecord::FinalDisposition},
+          {"Date", &DogRecord::Date}, {"ToWhom", &DogRecord::ToWhom}}},
+    };
+    return groups;
+}
+
+json textGroupToJson(const DogRecord &record, const RecordTextGroup &group)
+{
+    return fieldsToJson(record, group.fields);
+}
 
 json recordToJson(const DogRecord &record)
 {

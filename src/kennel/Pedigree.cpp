@@ -1,0 +1,241 @@
+// Pedigree trees and the coefficient of inbreeding, computed through kinship coefficients.
+//
+// The ancestors taken in are those within the given number of generations of the litter (by their
+// nearest path); a parent further back is an unknown founder. Inside that set the kinship f(a, b)
+// follows the usual recursion: f(a, a) = (1 + f(sire a, dam a)) / 2, and for a younger than b,
+// f(a, b) = (f(sire a, b) + f(dam a, b)) / 2. Memoised by pair, the work grows with the number of
+// ancestors in the pedigree, never with the number of paths through it.
+#include "kennel/Pedigree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace velmaro {
+
+namespace {
+
+int clampGenerations(int generations) { return std::clamp(generations, 1, kMaxGenerations); }
+
+std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const std::string &name,
+                                         const std::string &registration, int generationsLeft,
+                                         std::vector<int> &line);
+
+std::unique_ptr<PedigreeNode> dogNode(const Kennel &kennel, int dog, int generationsLeft, std::vector<int> &line)
+{
+    auto node = std::make_unique<PedigreeNode>();
+    const DogRecord &r = kennel.dog(dog).record;
+    node->name = r.Name;
+    node->registration = r.Registration;
+    node->dog = dog;
+    if (generationsLeft <= 0 || std::find(line.begin(), line.end(), dog) != line.end())
+        return node;
+    line.push_back(dog);
+    node->dam = parentNode(kennel, kennel.dam(dog), r.DamName, r.DamRegistration, generationsLeft - 1, line);
+    node->sire = parentNode(kennel, kennel.sire(dog), r.SireName, r.SireRegistration, generationsLeft - 1, line);
+    line.pop_back();
+    return node;
+}
+
+std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const std::string &name,
+                                         const std::string &registration, int generationsLeft,
+                                         std::vector<int> &line)
+{
+    if (linked != kNoDog)
+        return dogNode(kennel, linked, generationsLeft, line);
+    if (linkKey(name).empty() && linkKey(registration).empty())
+        return nullptr;
+    auto node = std::make_unique<PedigreeNode>();
+    node->name = name;
+    node->registration = linkKey(registration).empty() ? std::string() : registration;
+    return node;
+}
+
+// The ancestors of one litter within the generations, numbered so that a parent always comes
+// before its offspring, with the kinship of any two of them.
+class KinshipTable {
+public:
+    KinshipTable(const Kennel &kennel, int sire, int dam, int generations)
+    {
+        // Nearest generation of every ancestor, breadth first from the litter's parents.
+        std::unordered_map<int, int> generation;
+        std::vector<int> queue;
+        for (int parent : {sire, dam})
+            if (parent != kNoDog && generation.emplace(parent, 1).second)
+                queue.push_back(parent);
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const int d = queue[i];
+            const int g = generation[d];
+            if (g >= generations)
+                continue;
+            for (int parent : {kennel.dam(d), kennel.sire(d)})
+                if (parent != kNoDog && generation.emplace(parent, g + 1).second)
+                    queue.push_back(parent);
+        }
+
+        // Parents before offspring: the order in which a depth-first walk up the links finishes
+        // with each dog. A link back to a dog still on the walk (a dog that is its own ancestor) is
+        // left out, so the pedigree stops there.
+        m_local.reserve(queue.size());
+        enum : char { kNew, kOnWalk, kDone };
+        std::unordered_map<int, char> state;
+        struct Frame {
+            int dog;
+            int edge;
+        };
+        std::vector<Frame> frames;
+        std::unordered_map<int, std::pair<int, int>> keptParents; // dog -> (dam, sire) in the kennel
+        for (int root : queue) {
+            if (state[root] != kNew)
+                continue;
+            frames.push_back({root, 0});
+            state[root] = kOnWalk;
+            keptParents[root] = {kNoDog, kNoDog};
+            while (!frames.empty()) {
+                Frame &frame = frames.back();
+                const bool expands = generation[frame.dog] < generations;
+                if (expands && frame.edge < 2) {
+                    const int edge = frame.edge++;
+                    const int parent = edge == 0 ? kennel.dam(frame.dog) : kennel.sire(frame.dog);
+                    if (parent == kNoDog || state[parent] == kOnWalk)
+                        continue;
+                    auto &kept = keptParents[frame.dog];
+                    (edge == 0 ? kept.first : kept.second) = parent;
+                    if (state[parent] == kNew) {
+                        state[parent] = kOnWalk;
+                        keptParents[parent] = {kNoDog, kNoDog};
+                        frames.push_back({parent, 0});
+                    }
+                    continue;
+                }
+                state[frame.dog] = kDone;
+                m_local.emplace(frame.dog, static_cast<int>(m_dogs.size()));
+                m_dogs.push_back(frame.dog);
+                frames.pop_back();
+            }
+        }
+        m_dam.resize(m_dogs.size());
+        m_sire.resize(m_dogs.size());
+        for (std::size_t i = 0; i < m_dogs.size(); ++i) {
+            const auto &kept = keptParents[m_dogs[i]];
+            m_dam[i] = kept.first == kNoDog ? -1 : m_local[kept.first];
+            m_sire[i] = kept.second == kNoDog ? -1 : m_local[kept.second];
+        }
+        m_self.assign(m_dogs.size(), -1.0);
+        m_pairs.reserve(m_dogs.size() * 8);
+    }
+
+    int local(int dog) const
+    {
+        const auto it = m_local.find(dog);
+        return it == m_local.end() ? -1 : it->second;
+    }
+    int kennelDog(int localIndex) const { return m_dogs[static_cast<std::size_t>(localIndex)]; }
+    int localDam(int i) const { return m_dam[static_cast<std::size_t>(i)]; }
+    int localSire(int i) const { return m_sire[static_cast<std::size_t>(i)]; }
+    int count() const { return static_cast<int>(m_dogs.size()); }
+
+    double kinship(int a, int b)
+    {
+        if (a < 0 || b < 0)
+            return 0.0;
+        if (a == b) {
+            double &self = m_self[static_cast<std::size_t>(a)];
+            if (self < 0.0)
+                self = 0.5 * (1.0 + kinship(localSire(a), localDam(a)));
+            return self;
+        }
+        if (a < b)
+            std::swap(a, b);
+        const uint64_t key = (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b);
+        const auto found = m_pairs.find(key);
+        if (found != m_pairs.end())
+            return found->second;
+        // a is never an ancestor of b here, since parents are numbered before their offspring.
+        const double value = 0.5 * (kinship(localSire(a), b) + kinship(localDam(a), b));
+        m_pairs.emplace(key, value);
+        return value;
+    }
+
+    double inbreeding(int a) { return kinship(localSire(a), localDam(a)); }
+
+private:
+    std::vector<int> m_dogs; // local index -> kennel index
+    std::unordered_map<int, int> m_local;
+    std::vector<int> m_dam;
+    std::vector<int> m_sire;
+    std::vector<double> m_self;
+    std::unordered_map<uint64_t, double> m_pairs;
+};
+
+} // namespace
+
+std::unique_ptr<PedigreeNode> pedigreeOf(const Kennel &kennel, int dog, int generations)
+{
+    std::vector<int> line;
+    return dogNode(kennel, dog, clampGenerations(generations), line);
+}
+
+Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
+{
+    Inbreeding result;
+    if (sire == kNoDog || dam == kNoDog)
+        return result;
+    KinshipTable table(kennel, sire, dam, clampGenerations(generations));
+    const int s = table.local(sire);
+    const int d = table.local(dam);
+    result.coi = table.kinship(s, d);
+
+    // Each common ancestor's part: how much of the kinship recursion from (sire, dam) ends in the
+    // pair (A, A), times f(A, A) = (1 + F_A) / 2. Pairs are taken youngest first, so every share
+    // has arrived before it is passed on to the pairs of the younger dog's parents.
+    const int n = table.count();
+    std::vector<std::unordered_map<int, double>> pending(static_cast<std::size_t>(n));
+    std::vector<double> meets(static_cast<std::size_t>(n), 0.0);
+    pending[static_cast<std::size_t>(std::max(s, d))][std::min(s, d)] = 1.0;
+    for (int younger = n - 1; younger >= 0; --younger) {
+        for (const auto &[older, share] : pending[static_cast<std::size_t>(younger)]) {
+            if (older == younger) {
+                meets[static_cast<std::size_t>(younger)] += share;
+                continue;
+            }
+            for (int parent : {table.localSire(younger), table.localDam(younger)}) {
+                if (parent < 0)
+                    continue;
+                const int high = std::max(parent, older);
+                const int low = std::min(parent, older);
+                pending[static_cast<std::size_t>(high)][low] += 0.5 * share;
+            }
+        }
+        pending[static_cast<std::size_t>(younger)].clear();
+    }
+    for (int a = 0; a < n; ++a) {
+        const double share = meets[static_cast<std::size_t>(a)];
+        if (share > 0.0)
+            result.commonAncestors.push_back({table.kennelDog(a), share * 0.5 * (1.0 + table.inbreeding(a))});
+    }
+    std::stable_sort(result.commonAncestors.begin(), result.commonAncestors.end(),
+                     [](const CommonAncestor &x, const CommonAncestor &y) { return x.contribution > y.contribution; });
+    return result;
+}
+
+std::vector<KennelProblem> matingProblems(const Kennel &kennel, int sire, int dam)
+{
+    std::vector<KennelProblem> problems;
+    const KennelDog &s = kennel.dog(sire);
+    const KennelDog &d = kennel.dog(dam);
+    if (s.record.Gender == "F")
+        problems.push_back({KennelProblemKind::SireIsFemale, {s.file},
+                            "The sire chosen, \"" + s.record.Name + "\", is female by its record"});
+    if (d.record.Gender == "M")
+        problems.push_back({KennelProblemKind::DamIsMale, {d.file},
+                            "The dam chosen, \"" + d.record.Name + "\", is male by its record"});
+    return problems;
+}
+
+Inbreeding inbreedingOf(const Kennel &kennel, int dog, int generations)
+{
+    return testMating(kennel, kennel.sire(dog), kennel.dam(dog), generations);
+}
+
+} // namespace velmaro
