@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
-#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -33,14 +35,48 @@ bool isRecordFileName(const std::string &name)
     return end[0] == '.' && (end[1] == 'd' || end[1] == 'D') && (end[2] == 'g' || end[2] == 'G') && end[3] == '4';
 }
 
-bool statFile(const std::string &path, FoundFile &found)
+// Walks the folder with the directory entries' own types, so that only record files are looked
+// at more closely; symbolic links to folders are not followed, so a link cannot make a loop.
+void walkFolder(int parentFd, const char *name, const std::string &path, std::vector<FoundFile> &files, int depth)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    found.size = static_cast<uint64_t>(info.st_size);
-    found.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    return true;
+    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *entryName = entry->d_name;
+        if (std::strcmp(entryName, ".") == 0 || std::strcmp(entryName, "..") == 0)
+            continue;
+        unsigned char type = entry->d_type;
+        const bool recordName = isRecordFileName(entryName);
+        if (type != DT_DIR && !recordName && type != DT_UNKNOWN)
+            continue;
+        struct stat info {};
+        if (type == DT_DIR) {
+            if (depth < 64)
+                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, depth + 1);
+            continue;
+        }
+        if (::fstatat(fd, entryName, &info, 0) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode) && type == DT_UNKNOWN) {
+            if (depth < 64)
+                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, depth + 1);
+            continue;
+        }
+        if (!recordName || !S_ISREG(info.st_mode))
+            continue;
+        FoundFile found;
+        found.path = path + kPathSeparator + entryName;
+        found.size = static_cast<uint64_t>(info.st_size);
+        found.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        files.push_back(std::move(found));
+    }
+    ::closedir(dir);
 }
 
 std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable)
@@ -50,22 +86,16 @@ std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable
     readable = fs::is_directory(folder, ec);
     if (!readable)
         return files;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    if (ec) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         readable = false;
         return files;
     }
-    for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
-        if (ec)
-            break;
-        const fs::path &path = it->path();
-        if (!isRecordFileName(path.filename().string()))
-            continue;
-        FoundFile found;
-        found.path = path.string();
-        if (statFile(found.path, found))
-            files.push_back(std::move(found));
-    }
+    std::string base = folder;
+    while (base.size() > 1 && base.back() == kPathSeparator)
+        base.pop_back();
+    walkFolder(fd, ".", base, files, 0);
+    ::close(fd);
     std::sort(files.begin(), files.end(), [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
     return files;
 }
@@ -236,30 +266,43 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
 
     // What the cache knows, by path; an entry counts only while the file's size and time agree.
     const std::string cachePath = options.cacheFolder.empty() ? std::string() : kennelCachePath(options.cacheFolder, folder);
-    std::unordered_map<std::string, KennelDog> cached;
-    std::size_t cachedCount = 0;
+    std::vector<KennelDog> cached;
     if (!cachePath.empty()) {
         std::string bytes;
-        std::vector<KennelDog> previous;
-        if (readFileBytes(cachePath, bytes) && parseKennelCache(bytes, previous)) {
-            cachedCount = previous.size();
-            cached.reserve(previous.size());
-            for (KennelDog &dog : previous)
-                cached.emplace(dog.file, std::move(dog));
+        if (!readFileBytes(cachePath, bytes) || !parseKennelCache(bytes, cached))
+            cached.clear();
+    }
+
+    // Both lists are in path order, so one pass pairs them up; when every file is still as the
+    // cache has it, the cache's dogs are the result as they stand.
+    std::vector<std::size_t> toRead;
+    std::size_t c = 0;
+    const auto unchanged = [&](std::size_t i) {
+        while (c < cached.size() && cached[c].file < files[i].path)
+            ++c;
+        return c < cached.size() && cached[c].file == files[i].path && cached[c].fileSize == files[i].size
+            && cached[c].modified == files[i].modified;
+    };
+    bool allUnchanged = cached.size() == files.size();
+    for (std::size_t i = 0; allUnchanged && i < files.size(); ++i)
+        allUnchanged = unchanged(i) && c == i;
+    const std::size_t cachedCount = cached.size();
+    if (allUnchanged) {
+        scan.dogs = std::move(cached);
+        scan.fromCache = scan.dogs.size();
+    } else {
+        c = 0;
+        scan.dogs.resize(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (unchanged(i)) {
+                scan.dogs[i] = std::move(cached[c++]);
+                ++scan.fromCache;
+            } else {
+                toRead.push_back(i);
+            }
         }
     }
 
-    scan.dogs.resize(files.size());
-    std::vector<std::size_t> toRead;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto it = cached.find(files[i].path);
-        if (it != cached.end() && it->second.fileSize == files[i].size && it->second.modified == files[i].modified) {
-            scan.dogs[i] = std::move(it->second);
-            ++scan.fromCache;
-        } else {
-            toRead.push_back(i);
-        }
-    }
 
     std::mutex progressMutex;
     std::size_t done = scan.fromCache;

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
 
 namespace velmaro {
 
@@ -51,65 +51,126 @@ std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const
     return node;
 }
 
+// Kinship values by pair of local numbers: open addressing, since the pairs run into the hundreds
+// of thousands for a deep pedigree and a node-based map spends most of its time allocating.
+class PairMemo {
+public:
+    explicit PairMemo(std::size_t expected)
+    {
+        std::size_t size = 1024;
+        while (size < expected * 2)
+            size *= 2;
+        m_keys.assign(size, kEmpty);
+        m_values.resize(size);
+    }
+    // The slot of key: holding its value when found is true, else where to put it.
+    std::size_t slot(uint64_t key, bool &found) const
+    {
+        std::size_t at = hash(key) & (m_keys.size() - 1);
+        while (m_keys[at] != kEmpty && m_keys[at] != key)
+            at = (at + 1) & (m_keys.size() - 1);
+        found = m_keys[at] == key;
+        return at;
+    }
+    double value(std::size_t at) const { return m_values[at]; }
+    void put(uint64_t key, double value)
+    {
+        if ((m_count + 1) * 2 > m_keys.size())
+            grow();
+        bool found = false;
+        const std::size_t at = slot(key, found);
+        if (!found)
+            ++m_count;
+        m_keys[at] = key;
+        m_values[at] = value;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+    static std::size_t hash(uint64_t key)
+    {
+        key ^= key >> 29;
+        key *= 0xbf58476d1ce4e5b9ULL;
+        key ^= key >> 32;
+        return static_cast<std::size_t>(key);
+    }
+    void grow()
+    {
+        std::vector<uint64_t> keys = std::move(m_keys);
+        std::vector<double> values = std::move(m_values);
+        m_keys.assign(keys.size() * 2, kEmpty);
+        m_values.assign(keys.size() * 2, 0.0);
+        m_count = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != kEmpty)
+                put(keys[i], values[i]);
+    }
+    std::vector<uint64_t> m_keys;
+    std::vector<double> m_values;
+    std::size_t m_count = 0;
+};
+
 // The ancestors of one litter within the generations, numbered so that a parent always comes
 // before its offspring, with the kinship of any two of them.
 class KinshipTable {
 public:
-    KinshipTable(const Kennel &kennel, int sire, int dam, int generations)
+    KinshipTable(const Kennel &kennel, int sire, int dam, int generations) : m_memo(1024)
     {
+        const auto at = [](int dog) { return static_cast<std::size_t>(dog); };
         // Nearest generation of every ancestor, breadth first from the litter's parents.
-        std::unordered_map<int, int> generation;
+        std::vector<int> generation(at(kennel.size()), 0);
         std::vector<int> queue;
         for (int parent : {sire, dam})
-            if (parent != kNoDog && generation.emplace(parent, 1).second)
+            if (parent != kNoDog && generation[at(parent)] == 0) {
+                generation[at(parent)] = 1;
                 queue.push_back(parent);
+            }
         for (std::size_t i = 0; i < queue.size(); ++i) {
             const int d = queue[i];
-            const int g = generation[d];
+            const int g = generation[at(d)];
             if (g >= generations)
                 continue;
             for (int parent : {kennel.dam(d), kennel.sire(d)})
-                if (parent != kNoDog && generation.emplace(parent, g + 1).second)
+                if (parent != kNoDog && generation[at(parent)] == 0) {
+                    generation[at(parent)] = g + 1;
                     queue.push_back(parent);
+                }
         }
 
         // Parents before offspring: the order in which a depth-first walk up the links finishes
         // with each dog. A link back to a dog still on the walk (a dog that is its own ancestor) is
         // left out, so the pedigree stops there.
-        m_local.reserve(queue.size());
         enum : char { kNew, kOnWalk, kDone };
-        std::unordered_map<int, char> state;
+        std::vector<char> state(at(kennel.size()), kNew);
+        m_local.assign(at(kennel.size()), -1);
         struct Frame {
             int dog;
             int edge;
         };
         std::vector<Frame> frames;
-        std::unordered_map<int, std::pair<int, int>> keptParents; // dog -> (dam, sire) in the kennel
+        std::vector<std::pair<int, int>> kept(at(kennel.size()), {kNoDog, kNoDog}); // (dam, sire) walked
         for (int root : queue) {
-            if (state[root] != kNew)
+            if (state[at(root)] != kNew)
                 continue;
             frames.push_back({root, 0});
-            state[root] = kOnWalk;
-            keptParents[root] = {kNoDog, kNoDog};
+            state[at(root)] = kOnWalk;
             while (!frames.empty()) {
                 Frame &frame = frames.back();
-                const bool expands = generation[frame.dog] < generations;
+                const bool expands = generation[at(frame.dog)] < generations;
                 if (expands && frame.edge < 2) {
                     const int edge = frame.edge++;
                     const int parent = edge == 0 ? kennel.dam(frame.dog) : kennel.sire(frame.dog);
-                    if (parent == kNoDog || state[parent] == kOnWalk)
+                    if (parent == kNoDog || state[at(parent)] == kOnWalk)
                         continue;
-                    auto &kept = keptParents[frame.dog];
-                    (edge == 0 ? kept.first : kept.second) = parent;
-                    if (state[parent] == kNew) {
-                        state[parent] = kOnWalk;
-                        keptParents[parent] = {kNoDog, kNoDog};
+                    (edge == 0 ? kept[at(frame.dog)].first : kept[at(frame.dog)].second) = parent;
+                    if (state[at(parent)] == kNew) {
+                        state[at(parent)] = kOnWalk;
                         frames.push_back({parent, 0});
                     }
                     continue;
                 }
-                state[frame.dog] = kDone;
-                m_local.emplace(frame.dog, static_cast<int>(m_dogs.size()));
+                state[at(frame.dog)] = kDone;
+                m_local[at(frame.dog)] = static_cast<int>(m_dogs.size());
                 m_dogs.push_back(frame.dog);
                 frames.pop_back();
             }
@@ -117,19 +178,15 @@ public:
         m_dam.resize(m_dogs.size());
         m_sire.resize(m_dogs.size());
         for (std::size_t i = 0; i < m_dogs.size(); ++i) {
-            const auto &kept = keptParents[m_dogs[i]];
-            m_dam[i] = kept.first == kNoDog ? -1 : m_local[kept.first];
-            m_sire[i] = kept.second == kNoDog ? -1 : m_local[kept.second];
+            const auto &[damOf, sireOf] = kept[at(m_dogs[i])];
+            m_dam[i] = damOf == kNoDog ? -1 : m_local[at(damOf)];
+            m_sire[i] = sireOf == kNoDog ? -1 : m_local[at(sireOf)];
         }
         m_self.assign(m_dogs.size(), -1.0);
-        m_pairs.reserve(m_dogs.size() * 8);
+        m_memo = PairMemo(m_dogs.size() * 16);
     }
 
-    int local(int dog) const
-    {
-        const auto it = m_local.find(dog);
-        return it == m_local.end() ? -1 : it->second;
-    }
+    int local(int dog) const { return m_local[static_cast<std::size_t>(dog)]; }
     int kennelDog(int localIndex) const { return m_dogs[static_cast<std::size_t>(localIndex)]; }
     int localDam(int i) const { return m_dam[static_cast<std::size_t>(i)]; }
     int localSire(int i) const { return m_sire[static_cast<std::size_t>(i)]; }
@@ -148,24 +205,25 @@ public:
         if (a < b)
             std::swap(a, b);
         const uint64_t key = (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b);
-        const auto found = m_pairs.find(key);
-        if (found != m_pairs.end())
-            return found->second;
+        bool found = false;
+        const std::size_t at = m_memo.slot(key, found);
+        if (found)
+            return m_memo.value(at);
         // a is never an ancestor of b here, since parents are numbered before their offspring.
         const double value = 0.5 * (kinship(localSire(a), b) + kinship(localDam(a), b));
-        m_pairs.emplace(key, value);
+        m_memo.put(key, value);
         return value;
     }
 
     double inbreeding(int a) { return kinship(localSire(a), localDam(a)); }
 
 private:
-    std::vector<int> m_dogs; // local index -> kennel index
-    std::unordered_map<int, int> m_local;
+    std::vector<int> m_dogs;  // local number -> kennel index
+    std::vector<int> m_local; // kennel index -> local number, -1 outside the pedigree
     std::vector<int> m_dam;
     std::vector<int> m_sire;
     std::vector<double> m_self;
-    std::unordered_map<uint64_t, double> m_pairs;
+    PairMemo m_memo;
 };
 
 } // namespace
@@ -190,11 +248,23 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
     // pair (A, A), times f(A, A) = (1 + F_A) / 2. Pairs are taken youngest first, so every share
     // has arrived before it is passed on to the pairs of the younger dog's parents.
     const int n = table.count();
-    std::vector<std::unordered_map<int, double>> pending(static_cast<std::size_t>(n));
+    std::vector<std::vector<std::pair<int, double>>> pending(static_cast<std::size_t>(n));
     std::vector<double> meets(static_cast<std::size_t>(n), 0.0);
-    pending[static_cast<std::size_t>(std::max(s, d))][std::min(s, d)] = 1.0;
+    std::vector<double> merged(static_cast<std::size_t>(n), 0.0);
+    std::vector<int> olders;
+    pending[static_cast<std::size_t>(std::max(s, d))].push_back({std::min(s, d), 1.0});
     for (int younger = n - 1; younger >= 0; --younger) {
+        // The shares that reached this dog's pairs, added up by partner first.
+        olders.clear();
         for (const auto &[older, share] : pending[static_cast<std::size_t>(younger)]) {
+            if (merged[static_cast<std::size_t>(older)] == 0.0)
+                olders.push_back(older);
+            merged[static_cast<std::size_t>(older)] += share;
+        }
+        std::vector<std::pair<int, double>>().swap(pending[static_cast<std::size_t>(younger)]);
+        for (int older : olders) {
+            const double share = merged[static_cast<std::size_t>(older)];
+            merged[static_cast<std::size_t>(older)] = 0.0;
             if (older == younger) {
                 meets[static_cast<std::size_t>(younger)] += share;
                 continue;
@@ -202,12 +272,9 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
             for (int parent : {table.localSire(younger), table.localDam(younger)}) {
                 if (parent < 0)
                     continue;
-                const int high = std::max(parent, older);
-                const int low = std::min(parent, older);
-                pending[static_cast<std::size_t>(high)][low] += 0.5 * share;
+                pending[static_cast<std::size_t>(std::max(parent, older))].push_back({std::min(parent, older), 0.5 * share});
             }
         }
-        pending[static_cast<std::size_t>(younger)].clear();
     }
     for (int a = 0; a < n; ++a) {
         const double share = meets[static_cast<std::size_t>(a)];
