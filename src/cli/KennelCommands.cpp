@@ -2,6 +2,8 @@
 #include "cli/Commands.h"
 #include "cli/RecordJson.h"
 
+#include "kennel/KennelCsv.h"
+#include "kennel/KennelFilter.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
 #include "kennel/PedigreeHtml.h"
@@ -93,9 +95,7 @@ std::string plainFolder(std::string folder)
 
 std::string relativeTo(const std::string &folder, const std::string &file)
 {
-    if (file.size() > folder.size() + 1 && file.compare(0, folder.size(), folder) == 0 && file[folder.size()] == '/')
-        return file.substr(folder.size() + 1);
-    return file;
+    return relativeFilePath(file, folder);
 }
 
 struct LoadedKennel {
@@ -195,16 +195,6 @@ std::vector<const KennelProblem *> problemsInTrees(const Kennel &kennel, const s
     return found;
 }
 
-std::string csvField(const std::string &value)
-{
-    if (value.find_first_of(",\"\r\n") == std::string::npos)
-        return value;
-    std::string out = "\"";
-    for (char c : value)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 void printTree(const PedigreeNode *node, const std::string &label, const std::string &prefix, bool last, bool root)
 {
     if (!node)
@@ -284,18 +274,7 @@ int runKennel(const Arguments &args)
     }
 
     if (a.csv) {
-        std::string out = "file,outcome";
-        for (const RecordTextGroup &group : groups)
-            for (const auto &[name, member] : group.fields)
-                out += std::string(",") + name;
-        out += ",breedingRows,medicalRows\r\n";
-        for (const KennelDog &dog : kennel.dogs()) {
-            out += csvField(relativeTo(loaded->folder, dog.file)) + "," + outcomeName(dog.outcome);
-            for (const RecordTextGroup &group : groups)
-                for (const auto &[name, member] : group.fields)
-                    out += "," + csvField(dog.record.*member);
-            out += "," + std::to_string(dog.breedingRows) + "," + std::to_string(dog.medicalRows) + "\r\n";
-        }
+        const std::string out = kennelCsv(kennel.dogs(), loaded->folder);
         std::cout << out;
         for (const KennelProblem &problem : kennel.problems())
             std::cerr << "velmaro-cli kennel: " << problemKindName(problem.kind) << ": " << problem.message << '\n';

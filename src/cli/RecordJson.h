@@ -2,24 +2,15 @@
 #pragma once
 
 #include "record/DogRecord.h"
+#include "record/RecordFields.h"
 #include "record/RecordFile.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace velmaro::cli {
 
-using TextFields = std::vector<std::pair<const char *, std::string DogRecord::*>>;
-
-// A group of the record's text values ("General", "Parents", "Additional") with its keys in file
-// order; the record's JSON and the kennel's listings walk the same table.
-struct RecordTextGroup {
-    const char *name;
-    TextFields fields;
-};
-const std::vector<RecordTextGroup> &recordTextGroups();
+// One group of the record's text values ("General", ...) as an object of the record's JSON.
 nlohmann::json textGroupToJson(const DogRecord &record, const RecordTextGroup &group);
 
 nlohmann::json recordToJson(const DogRecord &record);

@@ -7,7 +7,9 @@ namespace {
 
 constexpr char kCellSeparator = '\x1f'; // never in a value typed, so a match never spans two cells
 
-std::string relativeFile(const std::string &file, const std::string &folder)
+} // namespace
+
+std::string relativeFilePath(const std::string &file, const std::string &folder)
 {
     std::string base = folder;
     while (!base.empty() && base.back() == '/')
@@ -16,8 +18,6 @@ std::string relativeFile(const std::string &file, const std::string &folder)
         return file.substr(base.size() + 1);
     return file;
 }
-
-} // namespace
 
 const char *kennelColumnTitle(KennelColumn column)
 {
@@ -48,7 +48,7 @@ std::string kennelCell(const KennelDog &dog, KennelColumn column, const std::str
     case KennelColumn::Color: return r.Color;
     case KennelColumn::Dam: return r.DamName;
     case KennelColumn::Sire: return r.SireName;
-    case KennelColumn::File: return relativeFile(dog.file, folder);
+    case KennelColumn::File: return relativeFilePath(dog.file, folder);
     case KennelColumn::Count: break;
     }
     return {};

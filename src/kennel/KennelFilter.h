@@ -14,6 +14,9 @@ enum class KennelColumn { Name, Registration, Sex, Born, Breed, Color, Dam, Sire
 // The column headings of the kennel table, in column order.
 const char *kennelColumnTitle(KennelColumn column);
 
+// The file's path below folder, or the whole path when it is not below it.
+std::string relativeFilePath(const std::string &file, const std::string &folder);
+
 // The text of one cell; File is the path relative to folder.
 std::string kennelCell(const KennelDog &dog, KennelColumn column, const std::string &folder);
 
