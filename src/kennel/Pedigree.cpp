@@ -281,8 +281,10 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
         if (share > 0.0)
             result.commonAncestors.push_back({table.kennelDog(a), share * 0.5 * (1.0 + table.inbreeding(a))});
     }
-    std::stable_sort(result.commonAncestors.begin(), result.commonAncestors.end(),
-                     [](const CommonAncestor &x, const CommonAncestor &y) { return x.contribution > y.contribution; });
+    std::sort(result.commonAncestors.begin(), result.commonAncestors.end(),
+                     [](const CommonAncestor &x, const CommonAncestor &y) {
+                         return x.contribution != y.contribution ? x.contribution > y.contribution : x.dog < y.dog;
+                     });
     return result;
 }
 
