@@ -84,7 +84,7 @@ KennelWindow::KennelWindow(const QString &folder, const QString &cacheFolder, Us
     connect(m_rescanTimer, &QTimer::timeout, this, &KennelWindow::rescan);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_rescanTimer, qOverload<>(&QTimer::start));
     connect(m_watcher, &QFileSystemWatcher::fileChanged, m_rescanTimer, qOverload<>(&QTimer::start));
-    resize(1180, 760);
+    resize(1240, 860);
     setFolder(folder);
 }
 
@@ -181,9 +181,9 @@ void KennelWindow::buildControls()
     pedigreeLayout->addLayout(coiRow);
     lstCommonAncestors = new QListWidget(pedigreeBox);
     lstCommonAncestors->setObjectName("lstCommonAncestors");
-    lstCommonAncestors->setMaximumHeight(70);
+    lstCommonAncestors->setMaximumHeight(52);
     pedigreeLayout->addWidget(lstCommonAncestors);
-    rightLayout->addWidget(pedigreeBox, 3);
+    rightLayout->addWidget(pedigreeBox, 1);
 
     auto *matingBox = new QGroupBox("Test Mating", right);
     auto *matingLayout = new QVBoxLayout(matingBox);
@@ -203,9 +203,9 @@ void KennelWindow::buildControls()
     matingLayout->addWidget(lblMatingCoi);
     lstMatingAncestors = new QListWidget(matingBox);
     lstMatingAncestors->setObjectName("lstMatingAncestors");
-    lstMatingAncestors->setMaximumHeight(70);
+    lstMatingAncestors->setMaximumHeight(52);
     matingLayout->addWidget(lstMatingAncestors);
-    rightLayout->addWidget(matingBox, 1);
+    rightLayout->addWidget(matingBox, 0);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(left);

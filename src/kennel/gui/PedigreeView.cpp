@@ -10,10 +10,11 @@ namespace velmaro {
 
 namespace {
 
-constexpr int kBoxHeight = 34;
-constexpr int kGap = 4;
-constexpr int kColumnWidth = 150;
-constexpr int kColumnGap = 18;
+constexpr int kBoxHeight = 34;  // the tallest box: name and registration on two lines
+constexpr int kSlotHeight = 15; // the least height of a box of the last generation, with its gap
+constexpr int kGap = 3;
+constexpr int kColumnWidth = 108; // the least width of a column
+constexpr int kColumnGap = 14;
 
 } // namespace
 
@@ -42,7 +43,7 @@ void PedigreeView::clear()
 QSize PedigreeView::sizeHint() const
 {
     const int slotCount = 1 << m_generations;
-    return {(m_generations + 1) * (kColumnWidth + kColumnGap), slotCount * (kBoxHeight / 2 + kGap) + kGap};
+    return {(m_generations + 1) * (kColumnWidth + kColumnGap), slotCount * kSlotHeight + kGap};
 }
 
 void PedigreeView::paintEvent(QPaintEvent *)
@@ -64,14 +65,19 @@ void PedigreeView::paintEvent(QPaintEvent *)
 
     const int slotCount = 1 << m_generations;
     const double slotHeight = double(height() - kGap) / slotCount;
-    const int boxHeight = std::min(kBoxHeight, std::max(14, int(slotHeight * 2) - kGap));
+    const int columnWidth = std::max(kColumnWidth, (width() - kGap * 2) / (m_generations + 1) - kColumnGap);
     QFont nameFont = font();
     QFont smallFont = font();
     smallFont.setPointSizeF(std::max(6.0, font().pointSizeF() * 0.85));
+    // Each box is as tall as the rows of its ancestors allow, at most two lines.
+    const auto boxHeightOf = [&](int g) {
+        return std::min(kBoxHeight, int((slotCount >> g) * slotHeight) - kGap);
+    };
     const auto boxRect = [&](int g, int i) {
         const int span = slotCount >> g;
         const double centre = kGap / 2.0 + (i * span + span / 2.0) * slotHeight;
-        return QRect(kGap + g * (kColumnWidth + kColumnGap), int(centre - boxHeight / 2.0), kColumnWidth, boxHeight);
+        const int boxHeight = boxHeightOf(g);
+        return QRect(kGap + g * (columnWidth + kColumnGap), int(centre - boxHeight / 2.0), columnWidth, boxHeight);
     };
 
     for (int g = 0; g <= m_generations; ++g) {
@@ -106,8 +112,8 @@ void PedigreeView::paintEvent(QPaintEvent *)
             const QRect inner = box.adjusted(4, 1, -4, -1);
             const QString name = QString::fromStdString(node->name);
             const QString registration = QString::fromStdString(node->registration);
-            if (registration.isEmpty() || boxHeight < 26) {
-                painter.setFont(nameFont);
+            if (registration.isEmpty() || box.height() < 26) {
+                painter.setFont(box.height() < 16 ? smallFont : nameFont);
                 painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft,
                                  painter.fontMetrics().elidedText(name, Qt::ElideRight, inner.width()));
             } else {
