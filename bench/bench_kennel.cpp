@@ -85,6 +85,16 @@ void BM_BareTinyXmlLoadFileLoop(benchmark::State &state)
 }
 BENCHMARK(BM_BareTinyXmlLoadFileLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The record reader alone over the same files on one thread: what the scan builds on.
+void BM_ReadRecordFileLoop(benchmark::State &state)
+{
+    const std::vector<std::string> &files = kennel10k().files;
+    for (auto _ : state)
+        for (const std::string &file : files)
+            benchmark::DoNotOptimize(readRecordFile(file).record.Breeding.size());
+}
+BENCHMARK(BM_ReadRecordFileLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ColdScanAllCores(benchmark::State &state)
 {
     const std::string folder = kennel10k().folder;
@@ -94,6 +104,19 @@ void BM_ColdScanAllCores(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ColdScanAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scan on one thread, to tell what the second core gives.
+void BM_ColdScanOneThread(benchmark::State &state)
+{
+    const std::string folder = kennel10k().folder;
+    KennelScanOptions options;
+    options.threads = 1;
+    for (auto _ : state) {
+        KennelScan scan = scanKennel(folder, options);
+        benchmark::DoNotOptimize(scan.dogs.size());
+    }
+}
+BENCHMARK(BM_ColdScanOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RescanFromCache(benchmark::State &state)
 {

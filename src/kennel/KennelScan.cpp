@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -98,6 +99,36 @@ std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable
     ::close(fd);
     std::sort(files.begin(), files.end(), [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
     return files;
+}
+
+// One record file read by the record reader. The listing has already told that it is a plain file
+// and how big it is, so the bytes are taken with one open and one read, without asking again.
+RecordLoad readListedRecord(const FoundFile &found)
+{
+    const int fd = ::open(found.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return RecordLoad{errno == ENOENT ? LoadOutcome::NoFile : LoadOutcome::Unreadable, {}, {}};
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(found.size) + 1);
+    std::size_t have = 0;
+    bool ok = true;
+    for (;;) {
+        if (have == bytes.size())
+            bytes.resize(bytes.size() * 2); // the file grew since it was listed
+        const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok)
+        return RecordLoad{LoadOutcome::Unreadable, {}, {}};
+    bytes.resize(have);
+    return readRecordText(bytes);
 }
 
 // The cache's bytes: a header, the dogs, and a checksum of everything before it.
@@ -260,18 +291,25 @@ bool parseKennelCache(const std::string &bytes, std::vector<KennelDog> &dogs)
 KennelScan scanKennel(const std::string &folder, const KennelScanOptions &options)
 {
     KennelScan scan;
-    std::vector<FoundFile> files = listRecordFiles(folder, scan.folderReadable);
-    if (!scan.folderReadable)
-        return scan;
-
-    // What the cache knows, by path; an entry counts only while the file's size and time agree.
+    // The cache is read on a second thread while this one lists the folder: each takes about as
+    // long as the other when nothing has changed.
     const std::string cachePath = options.cacheFolder.empty() ? std::string() : kennelCachePath(options.cacheFolder, folder);
     std::vector<KennelDog> cached;
-    if (!cachePath.empty()) {
+    const auto readCache = [&cachePath, &cached] {
         std::string bytes;
         if (!readFileBytes(cachePath, bytes) || !parseKennelCache(bytes, cached))
             cached.clear();
-    }
+    };
+    std::thread cacheReader;
+    if (!cachePath.empty() && options.threads != 1)
+        cacheReader = std::thread(readCache);
+    else if (!cachePath.empty())
+        readCache();
+    std::vector<FoundFile> files = listRecordFiles(folder, scan.folderReadable);
+    if (cacheReader.joinable())
+        cacheReader.join();
+    if (!scan.folderReadable)
+        return scan;
 
     // Both lists are in path order, so one pass pairs them up; when every file is still as the
     // cache has it, the cache's dogs are the result as they stand.
@@ -321,7 +359,7 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
             if (n >= toRead.size())
                 return;
             const std::size_t i = toRead[n];
-            KennelDog dog = kennelDogFrom(files[i].path, readRecordFile(files[i].path));
+            KennelDog dog = kennelDogFrom(files[i].path, readListedRecord(files[i]));
             dog.fileSize = files[i].size;
             dog.modified = files[i].modified;
             scan.dogs[i] = std::move(dog);

@@ -301,7 +301,9 @@ TEST_F(KennelWindowTest, AnotherFolderIsChosenAndAMissingOneSaysSo)
     click("cmdKennelFolder");
     ASSERT_EQ(dialogs.folderRequests.size(), 1u);
     EXPECT_EQ(dialogs.folderRequests[0].title, "Choose the Kennel Folder - Velmaro");
+    EXPECT_TRUE(find<QProgressBar>("pbKennelScan")->isVisible()) << "the bar shows while the folder is scanned";
     waitForScan();
+    EXPECT_FALSE(find<QProgressBar>("pbKennelScan")->isVisible());
     EXPECT_EQ(names(), QStringList({"Pup"}));
     EXPECT_EQ(find<QLineEdit>("txtKennelFolder")->text(), kennelFolder() + "/litter");
 }
