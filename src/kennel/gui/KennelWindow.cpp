@@ -82,8 +82,8 @@ KennelWindow::KennelWindow(const QString &folder, const QString &cacheFolder, Us
     m_rescanTimer->setSingleShot(true);
     m_rescanTimer->setInterval(kRescanDelayMs);
     connect(m_rescanTimer, &QTimer::timeout, this, &KennelWindow::rescan);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_rescanTimer, qOverload<>(&QTimer::start));
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_rescanTimer, qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &KennelWindow::folderChanged);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &KennelWindow::folderChanged);
     resize(1240, 860);
     setFolder(folder);
 }
@@ -347,6 +347,26 @@ void KennelWindow::watchFolder()
         for (const KennelDog &dog : dogs)
             paths << QString::fromStdString(dog.file);
     m_watcher->addPaths(paths);
+}
+
+// A burst of changes (a save writes, renames and removes) gives one scan, a moment after the last;
+// while the window is hidden the scan waits until it is shown again.
+void KennelWindow::folderChanged()
+{
+    if (!isVisible()) {
+        m_changedWhileHidden = true;
+        return;
+    }
+    m_rescanTimer->start();
+}
+
+void KennelWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_changedWhileHidden) {
+        m_changedWhileHidden = false;
+        rescan();
+    }
 }
 
 int KennelWindow::selectedDog() const

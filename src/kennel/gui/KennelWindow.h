@@ -61,12 +61,14 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
     void startScan();
     void takeScan(std::shared_ptr<const KennelSnapshot> snapshot);
     void watchFolder();
+    void folderChanged();
     void showSelectedDog();
     void updateMating();
     void fillMatingChoices();
@@ -85,6 +87,7 @@ private:
     QThread *m_scanThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     bool m_rescanWanted = false;
+    bool m_changedWhileHidden = false;
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_rescanTimer = nullptr;
 

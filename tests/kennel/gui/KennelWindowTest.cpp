@@ -246,6 +246,14 @@ TEST_F(KennelWindowTest, ListFollowsTheFolder)
     QFile::remove(file("Rex.dg4"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return rows() == 6; }, 10000)) << "a removed file goes";
     EXPECT_EQ(find<QListWidget>("lstKennelProblems")->count(), 0);
+
+    // Closed, the window waits; shown again, it catches up.
+    window->close();
+    QFile::remove(file("new/Nell.dg4"));
+    QTest::qWait(600);
+    EXPECT_EQ(rows(), 6);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rows() == 5; }, 10000)) << "the change made while closed";
 }
 
 TEST_F(KennelWindowTest, ExportsAndPrints)
