@@ -126,9 +126,12 @@ int findDog(const LoadedKennel &loaded, const std::string &word)
         if (!fs::is_regular_file(candidate, ec))
             continue;
         const fs::path wanted = fs::weakly_canonical(candidate, ec);
-        for (int i = 0; i < loaded.kennel.size(); ++i)
-            if (fs::weakly_canonical(loaded.kennel.dog(i).file, ec) == wanted)
+        const std::string name = candidate.filename().string();
+        for (int i = 0; i < loaded.kennel.size(); ++i) {
+            const std::string &file = loaded.kennel.dog(i).file;
+            if (fs::path(file).filename() == name && fs::weakly_canonical(file, ec) == wanted)
                 return loaded.kennel.dog(i).readable() ? i : kNoDog;
+        }
     }
     return loaded.kennel.findByRegistration(word);
 }
@@ -312,7 +315,7 @@ int runPedigree(const Arguments &args)
         return kExitFailed;
     const int dog = findDog(*loaded, a.words[1]);
     if (dog == kNoDog) {
-        std::cerr << "velmaro-cli pedigree: " << a.words[1] << ": no dog of the kennel has this file or registration\n";
+        std::cerr << "velmaro-cli pedigree: " << a.words[1] << ": no readable dog of the kennel has this file or registration\n";
         return kExitFailed;
     }
     // Without --generations the tree shows five generations and the COI looks back ten.
@@ -368,7 +371,7 @@ int runMating(const Arguments &args)
     const int dam = findDog(*loaded, a.words[2]);
     for (const auto &[index, word] : {std::pair<int, std::string>{sire, a.words[1]}, {dam, a.words[2]}})
         if (index == kNoDog) {
-            std::cerr << "velmaro-cli mating: " << word << ": no dog of the kennel has this file or registration\n";
+            std::cerr << "velmaro-cli mating: " << word << ": no readable dog of the kennel has this file or registration\n";
             return kExitFailed;
         }
     const Kennel &kennel = loaded->kennel;

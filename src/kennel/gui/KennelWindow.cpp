@@ -412,16 +412,15 @@ void KennelWindow::fillMatingChoices()
     cboMatingSire->clear();
     cboMatingDam->clear();
     const Kennel &kennel = m_snapshot->kennel;
-    std::vector<int> order;
+    std::vector<std::pair<QString, int>> order;
     for (int i = 0; i < kennel.size(); ++i)
         if (kennel.dog(i).readable())
-            order.push_back(i);
-    std::sort(order.begin(), order.end(), [&kennel](int a, int b) {
-        return QString::fromStdString(kennel.dog(a).record.Name).compare(QString::fromStdString(kennel.dog(b).record.Name),
-                                                                         Qt::CaseInsensitive) < 0;
+            order.emplace_back(QString::fromStdString(kennel.dog(i).record.Name), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
     });
     // Sires are the males, dams the females; a dog whose sex is neither is offered as both.
-    for (int i : order) {
+    for (const auto &[name, i] : order) {
         const KennelDog &dog = kennel.dog(i);
         const QString file = QString::fromStdString(dog.file);
         if (dog.record.Gender != "F")
