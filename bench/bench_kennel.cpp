@@ -6,6 +6,7 @@
 #include "kennel/KennelFilter.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
+#include "platform/FileSystem.h"
 #include "record/RecordFile.h"
 
 #include <benchmark/benchmark.h>
@@ -131,6 +132,22 @@ void BM_RescanFromCache(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RescanFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The other part of a re-scan: reading the cache file and taking its dogs.
+void BM_CacheReadOnly(benchmark::State &state)
+{
+    KennelScanOptions options;
+    options.cacheFolder = kennel10k().cache;
+    scanKennel(kennel10k().folder, options);
+    const std::string path = kennelCachePath(options.cacheFolder, kennel10k().folder);
+    for (auto _ : state) {
+        std::string bytes;
+        std::vector<KennelDog> dogs;
+        readFileBytes(path, bytes);
+        benchmark::DoNotOptimize(parseKennelCache(bytes, dogs));
+    }
+}
+BENCHMARK(BM_CacheReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The part of a re-scan no cache can save: listing the folder and asking each file's size and time.
 void BM_ListAndStatOnly(benchmark::State &state)
