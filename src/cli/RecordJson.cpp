@@ -13,30 +13,9 @@ namespace velmaro::cli {
 
 namespace {
 
-using TextFields = std::vector<std::pair<const char *, std::string DogRecord::*>>;
-
-const TextFields &generalFields()
-{
-    static const TextFields fields{{"Name", &DogRecord::Name}, {"Breed", &DogRecord::Breed},
-        {"Color", &DogRecord::Color}, {"Gender", &DogRecord::Gender}, {"DateBorn", &DogRecord::DateBorn},
-        {"Registration", &DogRecord::Registration}, {"DateOfNorS", &DogRecord::DateOfNorS}};
-    return fields;
-}
-
-const TextFields &parentFields()
-{
-    static const TextFields fields{{"DamName", &DogRecord::DamName}, {"SireName", &DogRecord::SireName},
-        {"DamRegistration", &DogRecord::DamRegistration}, {"SireRegistration", &DogRecord::SireRegistration}};
-    return fields;
-}
-
-const TextFields &additionalFields()
-{
-    static const TextFields fields{{"ObtainedFrom", &DogRecord::ObtainedFrom},
-        {"FinalDisposition", &DogRecord::FinalDisposition}, {"Date", &DogRecord::Date},
-        {"ToWhom", &DogRecord::ToWhom}};
-    return fields;
-}
+const TextFields &generalFields() { return recordTextGroups()[0].fields; }
+const TextFields &parentFields() { return recordTextGroups()[1].fields; }
+const TextFields &additionalFields() { return recordTextGroups()[2].fields; }
 
 const std::vector<std::pair<const char *, std::string BreedingRow::*>> kBreedingFields{
     {"BredDate", &BreedingRow::BredDate}, {"WithWhom", &BreedingRow::WithWhom},
@@ -161,6 +140,11 @@ bool checkRecord(const DogRecord &record, std::string &error)
 
 } // namespace
 
+json textGroupToJson(const DogRecord &record, const RecordTextGroup &group)
+{
+    return fieldsToJson(record, group.fields);
+}
+
 json recordToJson(const DogRecord &record)
 {
     json breeding = json::array();
@@ -221,14 +205,7 @@ bool recordFromJson(const json &in, DogRecord &record, std::string &error)
 
 const char *outcomeName(LoadOutcome outcome)
 {
-    switch (outcome) {
-    case LoadOutcome::Loaded: return "loaded";
-    case LoadOutcome::NoFile: return "no-file";
-    case LoadOutcome::Unreadable: return "unreadable";
-    case LoadOutcome::NoElement: return "no-element";
-    case LoadOutcome::IncompatibleVersion: return "incompatible-version";
-    }
-    return "unreadable";
+    return loadOutcomeName(outcome);
 }
 
 } // namespace velmaro::cli
