@@ -5,6 +5,7 @@
 
 #include "picklists/ComboList.h"
 #include "platform/FileSystem.h"
+#include "platform/gui/NativePath.h"
 #include "record/RecordFile.h"
 #include "window/Icons.h"
 #include "window/NotesEdit.h"
@@ -138,7 +139,7 @@ void TfrmMain::showRecord(const DogRecord &r)
 void TfrmMain::LoadRecordFile(const QString &path)
 {
     ResetToNewRecord(false);
-    const RecordLoad load = readRecordFile(ss(path));
+    const RecordLoad load = readRecordFile(nativePath(path));
     switch (load.outcome) {
     case LoadOutcome::NoFile:
         return;
@@ -146,7 +147,7 @@ void TfrmMain::LoadRecordFile(const QString &path)
     case LoadOutcome::NoElement:
         // A file that is there but holds no record is named, so an empty window is never mistaken
         // for the record the user asked for.
-        showMessage(QString(kUnreadableRecordText).arg(qs(fileNamePart(ss(path)))), kIncompatibleVersionCaption);
+        showMessage(QString(kUnreadableRecordText).arg(pathFromNative(fileNamePart(nativePath(path)))), kIncompatibleVersionCaption);
         return;
     case LoadOutcome::IncompatibleVersion:
         showMessage(kIncompatibleVersionText, kIncompatibleVersionCaption);
@@ -163,7 +164,7 @@ void TfrmMain::LoadRecordFile(const QString &path)
         showMessage(qs(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
     FitListColumns(m_breeding.list);
     FitListColumns(m_medical.list);
-    m_panels[0]->setText("Record Filename - [" + qs(fileNamePart(ss(path))) + "]");
+    m_panels[0]->setText("Record Filename - [" + pathFromNative(fileNamePart(nativePath(path))) + "]");
     UpdateRecordCounts();
     UpdateNotesCount();
     m_documentName = path;
@@ -171,7 +172,7 @@ void TfrmMain::LoadRecordFile(const QString &path)
 
 bool TfrmMain::SaveRecordFile(const QString &path)
 {
-    const SaveResult result = saveRecordFile(ss(path), recordFromControls());
+    const SaveResult result = saveRecordFile(nativePath(path), recordFromControls());
     if (!result.ok()) {
         // Every failed step is reported; the record keeps its mark, as nothing was saved.
         showMessage(kSaveFailedText, kSaveFailedCaption);
@@ -191,7 +192,7 @@ void TfrmMain::setDocumentName(const QString &name)
 
 QString TfrmMain::documentFileName() const
 {
-    return qs(fileNamePart(ss(m_documentName)));
+    return pathFromNative(fileNamePart(nativePath(m_documentName)));
 }
 
 void TfrmMain::MarkRecordChanged()

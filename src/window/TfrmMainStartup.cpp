@@ -6,6 +6,7 @@
 #include "picklists/ComboList.h"
 #include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
+#include "platform/gui/NativePath.h"
 #include "platform/gui/ProgramVersion.h"
 #include "platform/gui/SystemMenu.h"
 #include "window/RecordListView.h"
@@ -57,10 +58,10 @@ void TfrmMain::FormShow()
 {
     if (m_arguments.size() == 1 && !m_arguments.first().isEmpty()) {
         const QString path = m_arguments.first();
-        if (fileExists(path.toStdString())) {
+        if (fileExists(nativePath(path))) {
             LoadRecordFile(path);
         } else {
-            showMessage("The dog record \"" + QString::fromStdString(fileNamePart(path.toStdString())) + "\" was not found.",
+            showMessage("The dog record \"" + pathFromNative(fileNamePart(nativePath(path))) + "\" was not found.",
                         "Error: Dog Record Not Found!");
             ResetToNewRecord(true);
         }
