@@ -3,15 +3,19 @@
 // takes to load; reading stays linear in the file's size; and the peak memory of a load, per byte
 // of file, for records of growing size.
 // Run: build/bench/bench_hostile
+#include "platform/XmlFile.h"
 #include "record/RecordFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <tinyxml.h>
 #include <unistd.h>
 
 using namespace velmaro;
@@ -113,8 +117,8 @@ long kilobytesOf(const char *field)
 }
 
 // The peak memory a load adds, as a multiple of the file's size, measured in a child process whose
-// peak is reset before the load.
-void BM_PeakMemoryPerFileSize(benchmark::State &state)
+// peak is reset before the load: the whole load of the record, and TinyXML's tree alone.
+void peakMemoryPerFileSize(benchmark::State &state, const std::function<bool(const std::string &)> &load)
 {
     const std::string &path = flatRecord(static_cast<std::size_t>(state.range(0)));
     double ratio = 0;
@@ -124,11 +128,13 @@ void BM_PeakMemoryPerFileSize(benchmark::State &state)
             state.SkipWithError("no pipe");
         const pid_t pid = ::fork();
         if (pid == 0) {
+            // Memory the parent freed (making the records) would otherwise be reused unseen.
+            ::malloc_trim(0);
             std::ofstream("/proc/self/clear_refs") << "5"; // resets the peak to the present size
             const long before = kilobytesOf("VmRSS:");
-            const RecordLoad load = readRecordFile(path);
+            const bool loaded = load(path);
             const long peak = kilobytesOf("VmHWM:");
-            const double r = load.outcome == LoadOutcome::Loaded
+            const double r = loaded
                                  ? static_cast<double>(peak - before) * 1024.0 / static_cast<double>(sizeOf(path))
                                  : -1;
             if (::write(ends[1], &r, sizeof r) != sizeof r)
@@ -144,12 +150,22 @@ void BM_PeakMemoryPerFileSize(benchmark::State &state)
     state.counters["file_MB"] = static_cast<double>(sizeOf(path)) / 1e6;
     state.counters["peak_per_file_byte"] = ratio;
 }
-BENCHMARK(BM_PeakMemoryPerFileSize)
-    ->Arg(8000000)
-    ->Arg(32000000)
-    ->Arg(60000000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+void BM_PeakMemoryPerFileSize(benchmark::State &state)
+{
+    peakMemoryPerFileSize(state, [](const std::string &path) {
+        return readRecordFile(path).outcome == LoadOutcome::Loaded;
+    });
+}
+BENCHMARK(BM_PeakMemoryPerFileSize)->Arg(8000000)->Arg(32000000)->Arg(60000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryOfTinyXmlTreeAlone(benchmark::State &state)
+{
+    peakMemoryPerFileSize(state, [](const std::string &path) {
+        TiXmlDocument document;
+        return loadXmlFile(path, document) == XmlLoad::Loaded;
+    });
+}
+BENCHMARK(BM_PeakMemoryOfTinyXmlTreeAlone)->Arg(8000000)->Arg(32000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
