@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -109,7 +110,7 @@ bool removeStaleTemporaries(const std::string &path)
 {
     if (!removeFileIfExists(tempPathFor(path)))
         return false;
-    const std::string prefix = fileNamePart(tempPathFor(path)) + '.';
+    const std::string fileName = fileNamePart(path);
     const std::string folder = folderOf(path);
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
@@ -117,7 +118,7 @@ bool removeStaleTemporaries(const std::string &path)
     std::vector<std::string> stale;
     while (const dirent *entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+        if (name != tempPathFor(fileName) && isTemporaryNameOf(name, fileName))
             stale.push_back(folderPart(path) + name);
     }
     ::closedir(dir);
@@ -233,6 +234,17 @@ SaveResult refreshBackup(const std::string &path, const struct stat &old)
 }
 
 } // namespace
+
+bool isTemporaryNameOf(const std::string &name, const std::string &fileName)
+{
+    const std::string legacy = tempPathFor(fileName);
+    if (name == legacy)
+        return true;
+    if (name.size() != legacy.size() + 7 || name.compare(0, legacy.size(), legacy) != 0 || name[legacy.size()] != '.')
+        return false;
+    return std::all_of(name.begin() + static_cast<long>(legacy.size()) + 1, name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
 
 std::string resolveLinkedPath(const std::string &path)
 {

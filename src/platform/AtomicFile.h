@@ -40,6 +40,10 @@ struct AtomicWriteOptions {
 inline std::string tempPathFor(const std::string &path) { return path + ".tmp"; }
 inline std::string backupPathFor(const std::string &path) { return path + ".bak"; }
 
+// Whether a file named name, beside the file named fileName, is one of its temporary files: such a
+// file found when a save starts is left from a killed save and is removed.
+bool isTemporaryNameOf(const std::string &name, const std::string &fileName);
+
 // The file a save to path replaces: path itself, or the end of the chain of links it starts.
 // "" for a chain that does not end (a loop).
 std::string resolveLinkedPath(const std::string &path);

@@ -35,6 +35,14 @@ std::string ss(const QString &text)
     return text.toStdString();
 }
 
+// What stopped the reader before the file's text was looked at (a file too large, a pipe), as a
+// line after the message; "" when the text itself was not a record.
+QString unreadableReason(const std::string &path)
+{
+    const std::string why = fileReadProblem(path);
+    return why.empty() ? QString() : "\r\n\r\nReason: " + qs(why) + ".";
+}
+
 // Adds entries to a pick-list; the text in the box is the record's value and stays as it was.
 void appendPickList(QComboBox *box, const QStringList &entries)
 {
@@ -147,7 +155,9 @@ void TfrmMain::LoadRecordFile(const QString &path)
     case LoadOutcome::NoElement:
         // A file that is there but holds no record is named, so an empty window is never mistaken
         // for the record the user asked for.
-        showMessage(QString(kUnreadableRecordText).arg(pathFromNative(fileNamePart(nativePath(path)))), kIncompatibleVersionCaption);
+        showMessage(QString(kUnreadableRecordText).arg(pathFromNative(fileNamePart(nativePath(path)))) +
+                        unreadableReason(nativePath(path)),
+                    kIncompatibleVersionCaption);
         return;
     case LoadOutcome::IncompatibleVersion:
         showMessage(kIncompatibleVersionText, kIncompatibleVersionCaption);

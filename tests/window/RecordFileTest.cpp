@@ -1,19 +1,22 @@
-// Records whose file names are not UTF-8 (a Latin-1 name from an old archive): the window opens
-// and saves them under their own name, as the command line does.
+// Record files the window must cope with: names that are not UTF-8 (a Latin-1 name from an old
+// archive) are opened and saved under their own name, as the command line does; a file too large
+// or a pipe is refused at once with the reason.
 #include "window/MainWindowFixture.h"
 
+#include "platform/FileSystem.h"
 #include "platform/gui/NativePath.h"
 #include "record/RecordFile.h"
 #include "support/TestFiles.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace velmaro::testing {
 namespace {
 
-class FileNameTest : public MainWindowFixture {};
+class RecordFileTest : public MainWindowFixture {};
 
-TEST_F(FileNameTest, ARecordWithALatin1NameIsOpenedAndSavedUnderItsName)
+TEST_F(RecordFileTest, ARecordWithALatin1NameIsOpenedAndSavedUnderItsName)
 {
     const std::string folderBytes = QFile::encodeName(folder()).toStdString();
     const std::string recordBytes = folderBytes + "Zo\xEB.dg4";
@@ -45,6 +48,31 @@ TEST_F(FileNameTest, ARecordWithALatin1NameIsOpenedAndSavedUnderItsName)
     // QTemporaryDir cannot remove what it cannot name.
     std::filesystem::remove(recordBytes);
     std::filesystem::remove(recordBytes + ".bak");
+}
+
+TEST_F(RecordFileTest, AFileTooLargeOrAPipeIsRefusedWithTheReason)
+{
+    const std::string folderBytes = QFile::encodeName(folder()).toStdString();
+    writeFile("Large.dg4", "x");
+    std::filesystem::resize_file(folderBytes + "Large.dg4", kMaxReadFileSize + 1);
+    ASSERT_EQ(::mkfifo((folderBytes + "Pipe.dg4").c_str(), 0644), 0);
+    const struct {
+        const char *name;
+        const char *reason;
+    } cases[] = {
+        {"Large.dg4", "the file is larger than 64 MiB, the most the program reads"},
+        {"Pipe.dg4", "this is not a regular file (a folder, a device or a pipe)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messages.clear();
+        start({path(c.name)});
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, QString("The dog record \"") + c.name +
+                                                "\" could not be read: the file is empty, cannot be opened or is not "
+                                                "a dog record file.\r\n\r\nReason: " + c.reason + ".");
+        EXPECT_EQ(window->recordFromControls(), DogRecord{});
+    }
 }
 
 } // namespace
