@@ -59,22 +59,33 @@ const std::string &flatRecord(std::size_t bytes)
     return found->second;
 }
 
+// A record root holding `chains` chains of `depth` nested elements.
+std::string writeChains(int chains, int depth, const std::string &name)
+{
+    std::string chain;
+    for (int i = 0; i < depth; ++i)
+        chain += "<a>";
+    for (int i = 0; i < depth; ++i)
+        chain += "</a>";
+    std::string text = "<?xml version=\"1.0\" ?>\r\n<VLMR_DogRecord>";
+    for (int i = 0; i < chains; ++i)
+        text += chain;
+    text += "</VLMR_DogRecord>\r\n";
+    const std::string file = folder() + name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
 const std::string &deepChains()
 {
-    static const std::string path = [] {
-        std::string chain;
-        for (int i = 0; i < 20000; ++i)
-            chain += "<a>";
-        for (int i = 0; i < 20000; ++i)
-            chain += "</a>";
-        std::string text = "<?xml version=\"1.0\" ?>\r\n<VLMR_DogRecord>";
-        for (int i = 0; i < 10; ++i)
-            text += chain;
-        text += "</VLMR_DogRecord>\r\n";
-        const std::string file = folder() + "ten-deep-chains.dg4";
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }();
+    static const std::string path = writeChains(10, 20000, "ten-deep-chains.dg4");
+    return path;
+}
+
+// As deep as a file may be, over 1.4 MB: the depth check lets it through to TinyXML.
+const std::string &chainsAtTheLimit()
+{
+    static const std::string path = writeChains(800, 250, "chains-at-the-limit.dg4");
     return path;
 }
 
@@ -105,6 +116,16 @@ void BM_RefuseTenDeepChains(benchmark::State &state)
     state.counters["file_MB"] = static_cast<double>(sizeOf(path)) / 1e6;
 }
 BENCHMARK(BM_RefuseTenDeepChains)->Unit(benchmark::kMillisecond);
+
+void BM_LoadChainsAtTheDepthLimit(benchmark::State &state)
+{
+    const std::string &path = chainsAtTheLimit();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readRecordFile(path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sizeOf(path)));
+    state.counters["file_MB"] = static_cast<double>(sizeOf(path)) / 1e6;
+}
+BENCHMARK(BM_LoadChainsAtTheDepthLimit)->Unit(benchmark::kMillisecond);
 
 long kilobytesOf(const char *field)
 {
