@@ -5,6 +5,7 @@
 
 #include "picklists/ComboList.h"
 #include "platform/FileSystem.h"
+#include "platform/gui/NativePath.h"
 #include "record/RecordFile.h"
 #include "window/Icons.h"
 #include "window/NotesEdit.h"
@@ -32,6 +33,14 @@ QString qs(const std::string &text)
 std::string ss(const QString &text)
 {
     return text.toStdString();
+}
+
+// What stopped the reader before the file's text was looked at (a file too large, a pipe), as a
+// line after the message; "" when the text itself was not a record.
+QString unreadableReason(const std::string &path)
+{
+    const std::string why = fileReadProblem(path);
+    return why.empty() ? QString() : "\r\n\r\nReason: " + qs(why) + ".";
 }
 
 // Adds entries to a pick-list; the text in the box is the record's value and stays as it was.
@@ -143,7 +152,7 @@ void TfrmMain::showRecord(const DogRecord &r)
 void TfrmMain::LoadRecordFile(const QString &path)
 {
     ResetToNewRecord(false);
-    const RecordLoad load = readRecordFile(ss(path));
+    const RecordLoad load = readRecordFile(nativePath(path));
     switch (load.outcome) {
     case LoadOutcome::NoFile:
         return;
@@ -151,7 +160,9 @@ void TfrmMain::LoadRecordFile(const QString &path)
     case LoadOutcome::NoElement:
         // A file that is there but holds no record is named, so an empty window is never mistaken
         // for the record the user asked for.
-        showMessage(QString(kUnreadableRecordText).arg(qs(fileNamePart(ss(path)))), kIncompatibleVersionCaption);
+        showMessage(QString(kUnreadableRecordText).arg(pathFromNative(fileNamePart(nativePath(path)))) +
+                        unreadableReason(nativePath(path)),
+                    kIncompatibleVersionCaption);
         return;
     case LoadOutcome::IncompatibleVersion:
         showMessage(kIncompatibleVersionText, kIncompatibleVersionCaption);
@@ -168,7 +179,7 @@ void TfrmMain::LoadRecordFile(const QString &path)
         showMessage(qs(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
     FitListColumns(m_breeding.list);
     FitListColumns(m_medical.list);
-    m_panels[0]->setText("Record Filename - [" + qs(fileNamePart(ss(path))) + "]");
+    m_panels[0]->setText("Record Filename - [" + pathFromNative(fileNamePart(nativePath(path))) + "]");
     UpdateRecordCounts();
     UpdateNotesCount();
     m_documentName = path;
@@ -176,7 +187,7 @@ void TfrmMain::LoadRecordFile(const QString &path)
 
 bool TfrmMain::SaveRecordFile(const QString &path)
 {
-    const SaveResult result = saveRecordFile(ss(path), recordFromControls());
+    const SaveResult result = saveRecordFile(nativePath(path), recordFromControls());
     if (!result.ok()) {
         // Every failed step is reported with the system's reason on its last line; the record
         // keeps its mark, as nothing was saved.
@@ -197,7 +208,7 @@ void TfrmMain::setDocumentName(const QString &name)
 
 QString TfrmMain::documentFileName() const
 {
-    return qs(fileNamePart(ss(m_documentName)));
+    return pathFromNative(fileNamePart(nativePath(m_documentName)));
 }
 
 void TfrmMain::MarkRecordChanged()
