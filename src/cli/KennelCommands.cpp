@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <unordered_set>
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -24,7 +25,9 @@ namespace {
 
 constexpr const char *kKennelUsage = "usage: velmaro-cli kennel DIR [--json | --csv] [--cache CACHEDIR]\n";
 constexpr const char *kPedigreeUsage =
-    "usage: velmaro-cli pedigree DIR DOG [--generations N] [--json] [--html OUT.html] [--cache CACHEDIR]\n";
+    "usage: velmaro-cli pedigree DIR DOG [--generations N] [--json] [--html OUT.html] [--cache CACHEDIR]\n"
+    "  The COI looks back N generations (10 without --generations, at most 40); the tree printed,\n"
+    "  in --json and in --html shows N generations, 5 without --generations and at most 8.\n";
 constexpr const char *kMatingUsage =
     "usage: velmaro-cli mating DIR SIRE DAM [--generations N] [--json] [--cache CACHEDIR]\n";
 
@@ -114,7 +117,7 @@ std::optional<LoadedKennel> loadKennel(const std::string &command, const std::st
         std::cerr << "velmaro-cli " << command << ": " << dir << ": the folder cannot be read\n";
         return std::nullopt;
     }
-    loaded.kennel = Kennel(std::move(scan.dogs));
+    loaded.kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
     return loaded;
 }
 
@@ -134,6 +137,23 @@ int findDog(const LoadedKennel &loaded, const std::string &word)
         }
     }
     return loaded.kennel.findByRegistration(word);
+}
+
+// Why findDog found nothing: several dogs share the registration (each file named), or none has it.
+void reportDogNotFound(const char *command, const LoadedKennel &loaded, const std::string &word)
+{
+    std::string files;
+    int count = 0;
+    const std::string key = linkKey(word);
+    for (const KennelDog &dog : loaded.kennel.dogs())
+        if (!key.empty() && dog.readable() && linkKey(dog.record.Registration) == key) {
+            files += (count++ ? ", " : "") + relativeTo(loaded.folder, dog.file);
+        }
+    std::cerr << "velmaro-cli " << command << ": " << word << ": ";
+    if (count > 1)
+        std::cerr << "more than one dog has this registration (" << files << "); name the file instead\n";
+    else
+        std::cerr << "no readable dog of the kennel has this file or registration\n";
 }
 
 json problemJson(const LoadedKennel &loaded, const KennelProblem &problem)
@@ -172,26 +192,17 @@ json ancestorsJson(const LoadedKennel &loaded, const Inbreeding &inbreeding)
     return ancestors;
 }
 
-// The kennel's problems that name one of the dogs in the trees: what a breeder should check before
-// trusting the pedigree.
-std::vector<const KennelProblem *> problemsInTrees(const Kennel &kennel, const std::vector<const PedigreeNode *> &trees)
+// The kennel's problems that name one of the given dogs or their ancestors within the generations:
+// what a breeder should check before trusting the pedigree.
+std::vector<const KennelProblem *> problemsAround(const Kennel &kennel, const std::vector<int> &dogs, int generations)
 {
-    std::vector<std::string> files;
-    std::vector<const PedigreeNode *> todo(trees.begin(), trees.end());
-    while (!todo.empty()) {
-        const PedigreeNode *node = todo.back();
-        todo.pop_back();
-        if (!node)
-            continue;
-        if (node->dog != kNoDog)
-            files.push_back(kennel.dog(node->dog).file);
-        todo.push_back(node->dam.get());
-        todo.push_back(node->sire.get());
-    }
+    std::unordered_set<std::string> files;
+    for (int dog : ancestorsWithin(kennel, dogs, generations))
+        files.insert(kennel.dog(dog).file);
     std::vector<const KennelProblem *> found;
     for (const KennelProblem &problem : kennel.problems())
         for (const std::string &file : problem.files)
-            if (std::find(files.begin(), files.end(), file) != files.end()) {
+            if (files.count(file)) {
                 found.push_back(&problem);
                 break;
             }
@@ -284,15 +295,21 @@ int runKennel(const Arguments &args)
         return kExitOk;
     }
 
+    // One line per dog and one column per value: line breaks and tabs inside a value show as blanks.
+    const auto cell = [](std::string value) {
+        std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+        return value;
+    };
     for (const KennelDog &dog : kennel.dogs()) {
         const DogRecord &r = dog.record;
-        std::cout << relativeTo(loaded->folder, dog.file);
+        std::cout << cell(relativeTo(loaded->folder, dog.file));
         if (!dog.readable()) {
             std::cout << "\t(" << outcomeName(dog.outcome) << ")\n";
             continue;
         }
-        std::cout << '\t' << r.Name << '\t' << r.Registration << '\t' << r.Gender << '\t' << r.DateBorn << '\t'
-                  << r.Breed << "\tdam: " << r.DamName << "\tsire: " << r.SireName << '\n';
+        std::cout << '\t' << cell(r.Name) << '\t' << cell(r.Registration) << '\t' << cell(r.Gender) << '\t'
+                  << cell(r.DateBorn) << '\t' << cell(r.Breed) << "\tdam: " << cell(r.DamName) << "\tsire: "
+                  << cell(r.SireName) << '\n';
     }
     std::cout << kennel.size() << " dog(s)\n";
     for (const KennelProblem &problem : kennel.problems())
@@ -315,16 +332,18 @@ int runPedigree(const Arguments &args)
         return kExitFailed;
     const int dog = findDog(*loaded, a.words[1]);
     if (dog == kNoDog) {
-        std::cerr << "velmaro-cli pedigree: " << a.words[1] << ": no readable dog of the kennel has this file or registration\n";
+        reportDogNotFound("pedigree", *loaded, a.words[1]);
         return kExitFailed;
     }
-    // Without --generations the tree shows five generations and the COI looks back ten.
-    const int treeGenerations = a.generations.value_or(kDefaultPedigreeGenerations);
+    // Without --generations the tree shows five generations and the COI looks back ten. The tree
+    // drawn stops at kMaxTreeGenerations; the COI and the problems look back the whole way.
+    const int wanted = a.generations.value_or(kDefaultPedigreeGenerations);
+    const int treeGenerations = std::min(wanted, kMaxTreeGenerations);
     const int coiGenerations = a.generations.value_or(kDefaultCoiGenerations);
     const Kennel &kennel = loaded->kennel;
     const auto tree = pedigreeOf(kennel, dog, treeGenerations);
     const Inbreeding inbreeding = inbreedingOf(kennel, dog, coiGenerations);
-    const auto problems = problemsInTrees(kennel, {tree.get()});
+    const auto problems = problemsAround(kennel, {dog}, wanted);
 
     if (!a.html.empty()) {
         const std::string html = pedigreeHtml({&kennel, dog, tree.get(), treeGenerations, &inbreeding, coiGenerations});
@@ -371,16 +390,14 @@ int runMating(const Arguments &args)
     const int dam = findDog(*loaded, a.words[2]);
     for (const auto &[index, word] : {std::pair<int, std::string>{sire, a.words[1]}, {dam, a.words[2]}})
         if (index == kNoDog) {
-            std::cerr << "velmaro-cli mating: " << word << ": no readable dog of the kennel has this file or registration\n";
+            reportDogNotFound("mating", *loaded, word);
             return kExitFailed;
         }
     const Kennel &kennel = loaded->kennel;
     const int generations = a.generations.value_or(kDefaultCoiGenerations);
     const Inbreeding inbreeding = testMating(kennel, sire, dam, generations);
     const std::vector<KennelProblem> matingProblems = velmaro::matingProblems(kennel, sire, dam);
-    const auto sireTree = pedigreeOf(kennel, sire, generations - 1);
-    const auto damTree = pedigreeOf(kennel, dam, generations - 1);
-    const auto problems = problemsInTrees(kennel, {sireTree.get(), damTree.get()});
+    const auto problems = problemsAround(kennel, {sire, dam}, generations - 1);
 
     if (a.json) {
         json problemList = json::array();

@@ -12,6 +12,23 @@ constexpr int kAmbiguous = -2;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The length of the blank that starts (or, with atEnd, ends) text at the given end, 0 when none:
+// the ASCII blanks and the no-break space U+00A0 that word processors put into copied numbers.
+std::size_t blankAt(const std::string &text, std::size_t from, std::size_t to, bool atEnd)
+{
+    if (from >= to)
+        return 0;
+    const std::size_t last = to - 1;
+    if (isBlank(text[atEnd ? last : from]))
+        return 1;
+    if (to - from >= 2) {
+        const std::size_t lead = atEnd ? last - 1 : from;
+        if (text[lead] == '\xC2' && text[lead + 1] == '\xA0')
+            return 2;
+    }
+    return 0;
+}
+
 std::string describeDog(const KennelDog &dog)
 {
     const std::string &name = dog.record.Name;
@@ -83,25 +100,42 @@ const char *problemKindName(KennelProblemKind kind)
     return "";
 }
 
+std::string foldCase(const std::string &text)
+{
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out[i] = static_cast<char>(c + 32);
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            // U+00C0 to U+00DE, the capitals of Latin-1 (but U+00D7, the multiplication sign).
+            const auto next = static_cast<unsigned char>(out[i + 1]);
+            if (next >= 0x80 && next <= 0x9E && next != 0x97)
+                out[i + 1] = static_cast<char>(next + 0x20);
+            ++i;
+        }
+    }
+    return out;
+}
+
 std::string linkKey(const std::string &value)
 {
     std::size_t from = 0;
     std::size_t to = value.size();
-    while (from < to && isBlank(value[from]))
-        ++from;
-    while (to > from && isBlank(value[to - 1]))
-        --to;
-    std::string key = value.substr(from, to - from);
-    for (char &c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    while (std::size_t n = blankAt(value, from, to, false))
+        from += n;
+    while (std::size_t n = blankAt(value, from, to, true))
+        to -= n;
+    std::string key = foldCase(value.substr(from, to - from));
     if (key == "na")
         key.clear();
     return key;
 }
 
-Kennel::Kennel(std::vector<KennelDog> dogs) : m_dogs(std::move(dogs))
+Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unreadableFolders) : m_dogs(std::move(dogs))
 {
+    for (const std::string &folder : unreadableFolders)
+        m_problems.push_back({KennelProblemKind::Unreadable, {folder}, "Not read: " + folder + ": the folder cannot be read"});
     const int count = size();
     m_dam.assign(m_dogs.size(), kNoDog);
     m_sire.assign(m_dogs.size(), kNoDog);

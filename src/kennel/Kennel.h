@@ -40,7 +40,11 @@ struct KennelProblem {
 // "duplicate-registration", "dam-is-male", ... as the command line writes them.
 const char *problemKindName(KennelProblemKind kind);
 
-// A registration or name as links compare it: blanks trimmed, ASCII letters folded to lower case.
+// Text with its capitals folded to lower case: the ASCII letters and the capitals of Latin-1 (UTF-8).
+// The links and the table's filter both compare through it.
+std::string foldCase(const std::string &text);
+
+// A registration or name as links compare it: blanks (and no-break spaces) trimmed, case folded.
 // "" and "NA" (in any case) are unknown and give "".
 std::string linkKey(const std::string &value);
 
@@ -49,8 +53,9 @@ inline constexpr int kNoDog = -1;
 class Kennel {
 public:
     Kennel() = default;
-    // Links the dogs and finds the problems; the dogs keep their order.
-    explicit Kennel(std::vector<KennelDog> dogs);
+    // Links the dogs and finds the problems; the dogs keep their order. Each of unreadableFolders
+    // (sub-folders the scan could not open) is an "unreadable" problem of its own.
+    explicit Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unreadableFolders = {});
 
     const std::vector<KennelDog> &dogs() const { return m_dogs; }
     int size() const { return static_cast<int>(m_dogs.size()); }

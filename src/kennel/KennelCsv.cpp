@@ -2,12 +2,20 @@
 #include "kennel/KennelCsv.h"
 
 #include "kennel/KennelFilter.h"
+#include "platform/TextEncoding.h"
 #include "record/RecordFields.h"
+
+#include <string_view>
 
 namespace velmaro {
 
-std::string csvField(const std::string &value)
+std::string csvField(const std::string &text)
 {
+    // Valid UTF-8 always, as the file says it is; and a cell a spreadsheet would take for a formula
+    // (records often come from other breeders) is kept as text by a leading apostrophe.
+    std::string value = withValidUtf8(text);
+    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+        value.insert(0, 1, '\'');
     if (value.find_first_of(",\"\r\n") == std::string::npos)
         return value;
     std::string out = "\"";

@@ -11,7 +11,9 @@ namespace velmaro {
 // File names are written relative to folder.
 std::string kennelCsv(const std::vector<KennelDog> &dogs, const std::string &folder);
 
-// A field quoted when it holds a comma, a quote or a line break.
+// A field quoted when it holds a comma, a quote or a line break; bytes that are not UTF-8 become
+// U+FFFD, and a value that starts with =, +, -, @, a tab or a carriage return gets a leading ' so that
+// a spreadsheet shows it instead of evaluating it.
 std::string csvField(const std::string &value);
 
 } // namespace velmaro

@@ -54,24 +54,6 @@ std::string kennelCell(const KennelDog &dog, KennelColumn column, const std::str
     return {};
 }
 
-std::string foldCase(const std::string &text)
-{
-    std::string out = text;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 'A' && c <= 'Z') {
-            out[i] = static_cast<char>(c + 32);
-        } else if (c == 0xC3 && i + 1 < out.size()) {
-            // U+00C0 to U+00DE, the capitals of Latin-1 (but U+00D7, the multiplication sign).
-            const auto next = static_cast<unsigned char>(out[i + 1]);
-            if (next >= 0x80 && next <= 0x9E && next != 0x97)
-                out[i + 1] = static_cast<char>(next + 0x20);
-            ++i;
-        }
-    }
-    return out;
-}
-
 void KennelFilter::setDogs(const std::vector<KennelDog> &dogs, const std::string &folder)
 {
     m_rows.clear();

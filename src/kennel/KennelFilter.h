@@ -20,9 +20,6 @@ std::string relativeFilePath(const std::string &file, const std::string &folder)
 // The text of one cell; File is the path relative to folder.
 std::string kennelCell(const KennelDog &dog, KennelColumn column, const std::string &folder);
 
-// Text folded for matching without regard to case: ASCII and the Latin-1 letters (as UTF-8).
-std::string foldCase(const std::string &text);
-
 class KennelFilter {
 public:
     // Takes the folded text of every column of every dog, once per scan.

@@ -38,14 +38,22 @@ bool isRecordFileName(const std::string &name)
 
 // Walks the folder with the directory entries' own types, so that only record files are looked
 // at more closely; symbolic links to folders are not followed, so a link cannot make a loop.
-void walkFolder(int parentFd, const char *name, const std::string &path, std::vector<FoundFile> &files, int depth)
+// A sub-folder that cannot be opened is noted in unreadable, so that the dogs in it are not
+// silently missing from the kennel.
+void walkFolder(int parentFd, const char *name, const std::string &path, std::vector<FoundFile> &files,
+                std::vector<std::string> &unreadable, int depth)
 {
     const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (depth > 0 && errno != ENOENT)
+            unreadable.push_back(path);
         return;
+    }
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
+        if (depth > 0)
+            unreadable.push_back(path);
         return;
     }
     while (const dirent *entry = ::readdir(dir)) {
@@ -59,14 +67,14 @@ void walkFolder(int parentFd, const char *name, const std::string &path, std::ve
         struct stat info {};
         if (type == DT_DIR) {
             if (depth < 64)
-                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, depth + 1);
+                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, unreadable, depth + 1);
             continue;
         }
         if (::fstatat(fd, entryName, &info, 0) != 0)
             continue;
         if (S_ISDIR(info.st_mode) && type == DT_UNKNOWN) {
             if (depth < 64)
-                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, depth + 1);
+                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, unreadable, depth + 1);
             continue;
         }
         if (!recordName || !S_ISREG(info.st_mode))
@@ -80,8 +88,10 @@ void walkFolder(int parentFd, const char *name, const std::string &path, std::ve
     ::closedir(dir);
 }
 
-std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable)
+std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable,
+                                       std::vector<std::string> *unreadableFolders = nullptr)
 {
+    std::vector<std::string> unreadable;
     std::vector<FoundFile> files;
     std::error_code ec;
     readable = fs::is_directory(folder, ec);
@@ -95,8 +105,11 @@ std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable
     std::string base = folder;
     while (base.size() > 1 && base.back() == kPathSeparator)
         base.pop_back();
-    walkFolder(fd, ".", base, files, 0);
+    walkFolder(fd, ".", base, files, unreadable, 0);
     ::close(fd);
+    std::sort(unreadable.begin(), unreadable.end());
+    if (unreadableFolders)
+        *unreadableFolders = std::move(unreadable);
     std::sort(files.begin(), files.end(), [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
     return files;
 }
@@ -305,7 +318,7 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
         cacheReader = std::thread(readCache);
     else if (!cachePath.empty())
         readCache();
-    std::vector<FoundFile> files = listRecordFiles(folder, scan.folderReadable);
+    std::vector<FoundFile> files = listRecordFiles(folder, scan.folderReadable, &scan.unreadableFolders);
     if (cacheReader.joinable())
         cacheReader.join();
     if (!scan.folderReadable)

@@ -27,11 +27,12 @@ struct KennelScan {
     bool folderReadable = false;
     bool cancelled = false;
     std::vector<KennelDog> dogs; // in the order of their paths
+    std::vector<std::string> unreadableFolders; // sub-folders that could not be opened, full paths
     std::size_t fromCache = 0;   // dogs taken from the cache rather than read
 };
 
 // The ".dg4" files below folder (in any letter case; never the ".bak" or ".tmp" files of a save),
-// sorted by path. Folders that cannot be entered are passed over.
+// sorted by path. Folders that cannot be entered are passed over (scanKennel reports them).
 std::vector<std::string> findRecordFiles(const std::string &folder, bool *readable = nullptr);
 
 KennelScan scanKennel(const std::string &folder, const KennelScanOptions &options = {});

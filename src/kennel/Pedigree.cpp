@@ -231,7 +231,31 @@ private:
 std::unique_ptr<PedigreeNode> pedigreeOf(const Kennel &kennel, int dog, int generations)
 {
     std::vector<int> line;
-    return dogNode(kennel, dog, clampGenerations(generations), line);
+    return dogNode(kennel, dog, std::min(clampGenerations(generations), kMaxTreeGenerations), line);
+}
+
+std::vector<int> ancestorsWithin(const Kennel &kennel, const std::vector<int> &dogs, int generations)
+{
+    // Breadth first, so each dog is reached first by its nearest path.
+    std::vector<char> seen(static_cast<std::size_t>(kennel.size()), 0);
+    std::vector<int> found;
+    for (int dog : dogs)
+        if (dog != kNoDog && !seen[static_cast<std::size_t>(dog)]) {
+            seen[static_cast<std::size_t>(dog)] = 1;
+            found.push_back(dog);
+        }
+    std::size_t begin = 0;
+    for (int g = 0; g < generations && begin < found.size(); ++g) {
+        const std::size_t end = found.size();
+        for (std::size_t i = begin; i < end; ++i)
+            for (int parent : {kennel.dam(found[i]), kennel.sire(found[i])})
+                if (parent != kNoDog && !seen[static_cast<std::size_t>(parent)]) {
+                    seen[static_cast<std::size_t>(parent)] = 1;
+                    found.push_back(parent);
+                }
+        begin = end;
+    }
+    return found;
 }
 
 Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)

@@ -13,6 +13,9 @@ inline constexpr int kDefaultPedigreeGenerations = 5;
 inline constexpr int kDefaultCoiGenerations = 10;
 // Generations are kept within this, so that the work and the recursion stay bounded.
 inline constexpr int kMaxGenerations = 40;
+// A drawn or printed pedigree shows at most this many generations: its boxes double with each one,
+// while the COI may look back as far as kMaxGenerations.
+inline constexpr int kMaxTreeGenerations = 8;
 
 // One box of a pedigree: a dog of the kennel, or a parent known only by what its offspring's
 // record says (dog is kNoDog, and it counts as an unknown founder).
@@ -26,8 +29,13 @@ struct PedigreeNode {
 
 // The dog and its ancestors to the given number of generations (1: the parents only). A parent
 // whose name and registration are both unknown has no box. Where a dog comes round again as its
-// own ancestor, its box is drawn once more and the pedigree stops there.
+// own ancestor, its box is drawn once more and the pedigree stops there. At most
+// kMaxTreeGenerations generations are built.
 std::unique_ptr<PedigreeNode> pedigreeOf(const Kennel &kennel, int dog, int generations);
+
+// The given dogs and their linked ancestors within the given number of generations (0: the dogs
+// themselves), each once, found by a walk that visits each dog once however many paths lead to it.
+std::vector<int> ancestorsWithin(const Kennel &kennel, const std::vector<int> &dogs, int generations);
 
 struct CommonAncestor {
     int dog;

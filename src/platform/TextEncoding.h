@@ -15,6 +15,9 @@ std::string windows1252ToUtf8(std::string_view bytes);
 // Bytes as they come from a file: kept when they are valid UTF-8, read as Windows-1252 otherwise.
 std::string decodeFileText(std::string bytes);
 
+// The text with each byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string withValidUtf8(std::string text);
+
 // The number of characters (code points) of valid UTF-8 text.
 std::size_t utf8Length(std::string_view text);
 

@@ -64,30 +64,6 @@ void printNode(XmlWriter &out, const TiXmlNode &node)
         out.declaration();
 }
 
-// Character references may name what UTF-8 cannot hold (surrogates, numbers above U+10FFFF), and
-// TinyXML encodes them all the same. Kept, such bytes would make the next file the program writes
-// invalid UTF-8, and that file would then be read as Windows-1252 as a whole, every other value's
-// accents with it; each byte of them becomes U+FFFD instead.
-std::string withValidUtf8(std::string text)
-{
-    if (isValidUtf8(text))
-        return text;
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (i + length <= text.size() && isValidUtf8(std::string_view(text).substr(i, length))) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
-
 // TinyXML takes a byte from 127 up for a letter, so such a byte may start an element's name.
 bool startsElementName(char c)
 {
@@ -282,6 +258,9 @@ std::string elementText(const TiXmlElement *element)
         return {};
     const TiXmlNode *first = element->FirstChild();
     const TiXmlText *text = first ? first->ToText() : nullptr;
+    // Character references may name what UTF-8 cannot hold (surrogates, numbers above U+10FFFF), and
+    // TinyXML encodes them all the same. Kept, such bytes would make the next file written invalid
+    // UTF-8, read back as Windows-1252 as a whole; each such byte becomes U+FFFD instead.
     return text ? withValidUtf8(text->Value()) : std::string();
 }
 

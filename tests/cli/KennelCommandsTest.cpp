@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 
 using namespace velmaro;
 using namespace velmaro::test;
@@ -176,4 +180,129 @@ TEST(CliMating, TestMatingAndWronglySexedChoice)
     EXPECT_NE(text.out.find("COI of the litter (10 generations): 25.00%"), std::string::npos) << text.out;
     EXPECT_EQ(runCli({"mating", dir.file("k"), "M-2", "XX"}, dir).exitCode, 1);
     EXPECT_EQ(runCli({"mating", dir.file("k"), "M-2"}, dir).exitCode, 2);
+}
+
+namespace {
+
+int treeDepth(const json &node)
+{
+    if (node.is_null())
+        return 0;
+    return 1 + std::max(treeDepth(node["sire"]), treeDepth(node["dam"]));
+}
+
+} // namespace
+
+// Three hundred generations of full-sibling matings: every dog has 2^g paths to the founders, so
+// anything that follows the paths instead of the dogs never finishes at 40 generations.
+TEST(CliPedigree, DeepFullSiblingChainStaysLinear)
+{
+    TempFolder dir;
+    std::filesystem::create_directories(dir.file("k"));
+    constexpr int kTop = 300;
+    for (int g = 0; g <= kTop; ++g) {
+        const std::string sire = g ? "S-" + std::to_string(g - 1) : "";
+        const std::string dam = g ? "D-" + std::to_string(g - 1) : "";
+        const std::string n = std::to_string(g);
+        // A dam recorded as male 31 generations behind the pup: far beyond the tree drawn, well
+        // within the COI's reach, so its problem must still be reported.
+        ASSERT_TRUE(saveRecordFile(dir.file("k/S" + n + ".dg4"), dogRecord("S" + n, "S-" + n, "M", sire, dam)).ok());
+        ASSERT_TRUE(saveRecordFile(dir.file("k/D" + n + ".dg4"),
+                                   dogRecord("D" + n, "D-" + n, g == kTop - 30 ? "M" : "F", sire, dam))
+                        .ok());
+    }
+    const std::string top = std::to_string(kTop);
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Pup.dg4"), dogRecord("Pup", "P-1", "F", "S-" + top, "D-" + top)).ok());
+
+    struct Case {
+        std::vector<std::string> args;
+        int treeDepth; // 0: no tree in the output
+    };
+    const Case cases[] = {
+        {{"pedigree", dir.file("k"), "P-1", "--json", "--generations", "40"}, 9},
+        {{"pedigree", dir.file("k"), "P-1", "--json", "--generations", "40", "--html", dir.file("p.html")}, 9},
+        {{"pedigree", dir.file("k"), "P-1", "--json"}, 6},
+        {{"mating", dir.file("k"), "S-" + top, "D-" + top, "--json", "--generations", "40"}, 0},
+    };
+    for (const Case &c : cases) {
+        const ProgramRun run = runCli(c.args, dir);
+        ASSERT_EQ(run.exitCode, 0) << c.args[0] << ": " << run.err;
+        const json out = json::parse(run.out);
+        // Forty generations of full-sibling matings leave next to no heterozygosity.
+        EXPECT_GT(out["coi"].get<double>(), c.args.size() > 4 ? 0.99 : 0.5) << c.args.size();
+        EXPECT_LT(out["coi"].get<double>(), 1.0);
+        if (c.treeDepth) {
+            EXPECT_EQ(treeDepth(out["tree"]), c.treeDepth) << c.args.size();
+            EXPECT_EQ(out["tree"]["name"], "Pup");
+        }
+        const bool deep = c.args.size() > 4;
+        bool damIsMale = false;
+        for (const json &problem : out["problems"])
+            damIsMale = damIsMale || problem["kind"] == "dam-is-male";
+        EXPECT_EQ(damIsMale, deep) << c.args[0] << " " << c.args.size();
+    }
+    std::ifstream page(dir.file("p.html"));
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    // Eight generations of boxes: 2^9 - 1 at most, each a few hundred bytes.
+    EXPECT_NE(html.find("S" + std::to_string(kTop - 7)), std::string::npos);
+    EXPECT_LT(html.size(), 1000000u);
+
+    const ProgramRun help = runCli({"pedigree"}, dir);
+    EXPECT_NE(help.err.find("at most 8"), std::string::npos) << help.err;
+}
+
+TEST(CliKennel, TextIsOneLinePerDogAndASharedRegistrationIsNamed)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Split.dg4"), dogRecord("Two\r\nLines\tand a tab", "S-1", "M")).ok());
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Twin1.dg4"), dogRecord("Twin", "DD-9", "M")).ok());
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Twin2.dg4"), dogRecord("Twin", "dd-9", "M")).ok());
+
+    const ProgramRun text = runCli({"kennel", dir.file("k")}, dir);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Split.dg4\tTwo  Lines and a tab\tS-1\tM\t"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\r'), std::string::npos);
+    // JSON keeps the value as it is.
+    const json listed = json::parse(runCli({"kennel", dir.file("k"), "--json"}, dir).out);
+    bool kept = false;
+    for (const json &dog : listed["dogs"])
+        kept = kept || dog["General"]["Name"] == "Two\r\nLines\tand a tab";
+    EXPECT_TRUE(kept);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"pedigree", dir.file("k"), "DD-9"}, "velmaro-cli pedigree: DD-9: more than one dog has this registration (Twin1.dg4, Twin2.dg4)"},
+        {{"mating", dir.file("k"), "DD-9", "F-2"}, "velmaro-cli mating: DD-9: more than one dog has this registration (Twin1.dg4, Twin2.dg4)"},
+        {{"pedigree", dir.file("k"), "ZZ-1"}, "velmaro-cli pedigree: ZZ-1: no readable dog of the kennel has this file or registration"},
+    };
+    for (const Case &c : cases) {
+        const ProgramRun run = runCli(c.args, dir);
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    // Named by its file, either twin still has its pedigree.
+    EXPECT_EQ(runCli({"pedigree", dir.file("k"), "Twin2.dg4"}, dir).exitCode, 0);
+}
+
+TEST(CliKennel, SubFolderThatCannotBeReadIsAProblem)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    TempFolder dir;
+    writeKennel(dir);
+    std::filesystem::create_directories(dir.file("k/locked"));
+    ASSERT_TRUE(saveRecordFile(dir.file("k/locked/Hidden.dg4"), dogRecord("Hidden", "H-1", "M")).ok());
+    std::filesystem::permissions(dir.file("k/locked"), std::filesystem::perms::none);
+    const ProgramRun run = runCli({"kennel", dir.file("k"), "--json"}, dir);
+    std::filesystem::permissions(dir.file("k/locked"), std::filesystem::perms::owner_all);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json out = json::parse(run.out);
+    bool reported = false;
+    for (const json &problem : out["problems"])
+        reported = reported || (problem["kind"] == "unreadable" && problem["files"] == json::array({"locked"}));
+    EXPECT_TRUE(reported) << out["problems"].dump();
 }

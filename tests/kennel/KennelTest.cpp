@@ -1,6 +1,8 @@
 // Links from a dog to its dam and sire, and the problems found while linking.
 #include "kennel/Kennel.h"
+#include "kennel/KennelCsv.h"
 #include "kennel/KennelSamples.h"
+#include "platform/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -132,4 +134,62 @@ TEST(KennelLinks, LinkKey)
     EXPECT_EQ(linkKey(" Na "), "");
     EXPECT_EQ(linkKey("NAB"), "nab");
     EXPECT_EQ(linkKey("Zo\xC3\xAB"), "zo\xC3\xAB");
+}
+
+// The links fold case as the table's filter does, Latin-1 capitals included, and trim the no-break
+// spaces that come with numbers copied from a web page or a word processor.
+TEST(KennelLinks, FoldsLikeTheFilterAndTrimsNoBreakSpaces)
+{
+    const struct {
+        const char *registration;
+        const char *damRegistration;
+        bool linked;
+    } cases[] = {
+        {"\xC3\x84" "B-1", "\xC3\xA4" "b-1", true},          // ÄB-1 / äb-1
+        {"\xC3\x89L\xC3\x89-2", "\xC3\xA9l\xC3\xA9-2", true}, // ÉLÉ-2 / élé-2
+        {"XY-3", "\xC2\xA0XY-3\xC2\xA0 ", true},             // no-break spaces around it
+        {"\xC3\x97-4", "\xC3\xB7-4", false},                 // × and ÷ are no pair of capital and small
+        {"AB\xC2\xA0" "5", "ab 5", false},                  // a no-break space inside stays
+    };
+    for (const auto &c : cases) {
+        Kennel kennel({kennelDog("Mother", "F"), kennelDog("Pup", "M", "", c.damRegistration)});
+        std::vector<KennelDog> dogs = kennel.dogs();
+        dogs[0].record.Registration = c.registration;
+        const Kennel linked(std::move(dogs));
+        EXPECT_EQ(linked.dam(1) == 0, c.linked) << c.registration << " / " << c.damRegistration;
+    }
+    EXPECT_EQ(linkKey("\xC2\xA0\xC2\xA0"), "");
+    EXPECT_EQ(linkKey("\xC2\xA0na\xC2\xA0"), "");
+}
+
+// Cells a spreadsheet would evaluate are written as text, and every cell is valid UTF-8.
+TEST(KennelCsv, CellsAreNeverFormulasAndAlwaysUtf8)
+{
+    const struct {
+        std::string value;
+        std::string cell;
+    } cases[] = {
+        {"Plain", "Plain"},
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"+1+1", "'+1+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
+        {"a=1", "a=1"},
+        {"Smith, Jo", "\"Smith, Jo\""},
+        {"Zo\xC3\xAB", "Zo\xC3\xAB"},
+        {"bad\xFF\xC3", "bad\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(csvField(c.value), c.cell) << c.value;
+
+    // The whole file: a file name with bytes that are not UTF-8 and a formula for a name.
+    KennelDog dog = kennelDog("=1+1", "M");
+    dog.file = "/kennel/Rex\xE9.dg4";
+    const std::string csv = kennelCsv({dog}, "/kennel");
+    EXPECT_TRUE(isValidUtf8(csv));
+    EXPECT_NE(csv.find("\r\nRex\xEF\xBF\xBD.dg4,loaded,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",'=1+1,"), std::string::npos) << csv;
 }
