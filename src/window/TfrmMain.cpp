@@ -76,7 +76,8 @@ QStringList absolutePaths(const QStringList &arguments)
     return paths;
 }
 
-// The user's documents folder, or the home folder when there is none.
+} // namespace
+
 QString documentsFolder()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -84,8 +85,6 @@ QString documentsFolder()
         folder = QDir::homePath();
     return folder.endsWith('/') ? folder : folder + '/';
 }
-
-} // namespace
 
 TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, std::function<QDateTime()> clock,
                    UserDialogs &dialogs, EnvironmentLookup environment, QWidget *parent)

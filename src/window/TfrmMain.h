@@ -43,6 +43,9 @@ class SamplePanel;
 struct RowColours;
 }
 
+// The user's documents folder, or the home folder when there is none; ends with '/'.
+QString documentsFolder();
+
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:

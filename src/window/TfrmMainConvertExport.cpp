@@ -11,7 +11,6 @@
 
 #include <QLineEdit>
 #include <QLocale>
-#include <QStandardPaths>
 
 using namespace velmaro;
 
@@ -23,11 +22,12 @@ void TfrmMain::mnuFileConvertV3DogRecordClick()
 
 void TfrmMain::mnuFileKennelClick()
 {
-    // The kennel opens on the Default Folder, or the documents folder when none is set.
+    // The kennel opens on the Default Folder, or the documents folder (the home folder when there is
+    // none) when no Default Folder is set.
     if (!m_kennel) {
         QString folder = txtPrefInitialOpenSaveDialogPath->text();
         if (folder.isEmpty() || !folderExists(folder.toStdString()))
-            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            folder = documentsFolder();
         m_kennel = new KennelWindow(folder, QString::fromStdString(m_locations.dataPath), m_dialogs,
                                     [this](const QString &path) {
                                         OpenDogRecordAsking(path);

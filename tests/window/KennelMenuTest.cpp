@@ -98,3 +98,27 @@ TEST_F(KennelMenuTest, DogOpensThroughTheUnsavedChangesQuestion)
     EXPECT_EQ(window->DocumentName(), dogs() + "/Bella.dg4");
     EXPECT_TRUE(dialogs.fileRequests.empty()) << "no Open dialog: the kennel chose the file";
 }
+
+// A new account has no Documents folder: the kennel opens on the home folder, as Open does, rather
+// than on a folder that does not exist.
+TEST_F(KennelMenuTest, WithoutDefaultOrDocumentsFolderTheKennelOpensOnHome)
+{
+    const QString home = folder() + "home";
+    QDir().mkpath(home);
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray oldDocuments = qgetenv("XDG_DOCUMENTS_DIR");
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    start();
+    setBox("txtPrefInitialOpenSaveDialogPath", "");
+    KennelWindow *kennel = openKennel();
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (!oldDocuments.isEmpty())
+        qputenv("XDG_DOCUMENTS_DIR", oldDocuments);
+    ASSERT_NE(kennel, nullptr);
+    EXPECT_EQ(QDir::cleanPath(kennel->folder()), QDir::cleanPath(home));
+    EXPECT_TRUE(kennel->snapshot()->folderReadable);
+}

@@ -41,6 +41,55 @@ namespace {
 constexpr int kMostFilesWatched = 2000;
 constexpr int kRescanDelayMs = 300;
 
+// A tooltip that shows record values as they are: escaped and wrapped, so that a name holding
+// markup is never read as rich text.
+QString plainToolTip(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
+}
+
+// A one-line label for record values: plain text, cut short with "..." to the width it is given
+// (the whole text in its tooltip), and never asking the layout for more room than that.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setFullText(text);
+    }
+    void setFullText(const QString &text)
+    {
+        m_full = text;
+        setToolTip(plainToolTip(text));
+        elide();
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide()
+    {
+        // Line breaks and tabs in a value show as blanks: the heading stays one line.
+        QString line = m_full;
+        for (QChar &c : line)
+            if (c == u'\n' || c == u'\r' || c == u'\t')
+                c = ' ';
+        setText(fontMetrics().elidedText(line, Qt::ElideRight, std::max(0, contentsRect().width())));
+    }
+
+    QString m_full;
+};
+
 QString dogLabel(const KennelDog &dog)
 {
     QString label = QString::fromStdString(dog.record.Name);
@@ -146,6 +195,7 @@ void KennelWindow::buildControls()
     leftLayout->addWidget(lstKennelProblems, 1);
     auto *statusRow = new QHBoxLayout;
     lblKennelStatus = new QLabel(left);
+    lblKennelStatus->setTextFormat(Qt::PlainText);
     lblKennelStatus->setObjectName("lblKennelStatus");
     statusRow->addWidget(lblKennelStatus, 1);
     pbKennelScan = new QProgressBar(left);
@@ -160,7 +210,7 @@ void KennelWindow::buildControls()
     rightLayout->setContentsMargins(0, 0, 0, 0);
     auto *pedigreeBox = new QGroupBox("Pedigree", right);
     auto *pedigreeLayout = new QVBoxLayout(pedigreeBox);
-    lblPedigreeDog = new QLabel("Select a dog to see its pedigree.", pedigreeBox);
+    lblPedigreeDog = new ElidedLabel("Select a dog to see its pedigree.", pedigreeBox);
     lblPedigreeDog->setObjectName("lblPedigreeDog");
     pedigreeLayout->addWidget(lblPedigreeDog);
     m_pedigree = new PedigreeView(pedigreeBox);
@@ -170,6 +220,7 @@ void KennelWindow::buildControls()
     pedigreeLayout->addWidget(scroll, 1);
     auto *coiRow = new QHBoxLayout;
     lblCoi = new QLabel(pedigreeBox);
+    lblCoi->setTextFormat(Qt::PlainText);
     lblCoi->setObjectName("lblCoi");
     coiRow->addWidget(lblCoi, 1);
     cmdPrintPedigree = new QPushButton("&Print...", pedigreeBox);
@@ -190,14 +241,19 @@ void KennelWindow::buildControls()
     auto *choices = new QHBoxLayout;
     choices->addWidget(new QLabel("Sire:", matingBox));
     cboMatingSire = new QComboBox(matingBox);
+    cboMatingSire->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboMatingSire->setMinimumContentsLength(20);
     cboMatingSire->setObjectName("cboMatingSire");
     choices->addWidget(cboMatingSire, 1);
     choices->addWidget(new QLabel("Dam:", matingBox));
     cboMatingDam = new QComboBox(matingBox);
+    cboMatingDam->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboMatingDam->setMinimumContentsLength(20);
     cboMatingDam->setObjectName("cboMatingDam");
     choices->addWidget(cboMatingDam, 1);
     matingLayout->addLayout(choices);
     lblMatingCoi = new QLabel(matingBox);
+    lblMatingCoi->setTextFormat(Qt::PlainText);
     lblMatingCoi->setObjectName("lblMatingCoi");
     lblMatingCoi->setWordWrap(true);
     matingLayout->addWidget(lblMatingCoi);
@@ -279,7 +335,7 @@ void KennelWindow::startScan()
         snapshot->folder = folder;
         snapshot->folderReadable = scan.folderReadable;
         snapshot->filter.setDogs(scan.dogs, folder);
-        snapshot->kennel = Kennel(std::move(scan.dogs));
+        snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
         std::shared_ptr<const KennelSnapshot> done = std::move(snapshot);
         QMetaObject::invokeMethod(this, [this, done] { takeScan(done); }, Qt::QueuedConnection);
     });
@@ -315,7 +371,7 @@ void KennelWindow::takeScan(std::shared_ptr<const KennelSnapshot> snapshot)
             QStringList files;
             for (const std::string &file : problem.files)
                 files << QString::fromStdString(file);
-            item->setToolTip(files.join('\n'));
+            item->setToolTip(plainToolTip(files.join('\n')));
         }
     }
     fillMatingChoices();
@@ -386,7 +442,7 @@ void KennelWindow::showSelectedDog()
     lstCommonAncestors->clear();
     if (!shown) {
         m_pedigree->clear();
-        lblPedigreeDog->setText("Select a dog to see its pedigree.");
+        static_cast<ElidedLabel *>(lblPedigreeDog)->setFullText("Select a dog to see its pedigree.");
         lblCoi->clear();
         return;
     }
@@ -397,7 +453,7 @@ void KennelWindow::showSelectedDog()
         common.insert(a.dog);
     m_pedigree->setPedigree(pedigreeOf(kennel, dog, kDefaultPedigreeGenerations), kDefaultPedigreeGenerations,
                             std::move(common));
-    lblPedigreeDog->setText(dogLabel(kennel.dog(dog)));
+    static_cast<ElidedLabel *>(lblPedigreeDog)->setFullText(dogLabel(kennel.dog(dog)));
     lblCoi->setText("COI (" + QString::number(kDefaultCoiGenerations) + " generations): "
                     + QString::fromStdString(coiPercent(inbreeding.coi)));
     fillAncestors(lstCommonAncestors, kennel, inbreeding);

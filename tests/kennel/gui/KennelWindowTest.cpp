@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -314,4 +315,53 @@ TEST_F(KennelWindowTest, AnotherFolderIsChosenAndAMissingOneSaysSo)
     EXPECT_FALSE(find<QProgressBar>("pbKennelScan")->isVisible());
     EXPECT_EQ(names(), QStringList({"Pup"}));
     EXPECT_EQ(find<QLineEdit>("txtKennelFolder")->text(), kennelFolder() + "/litter");
+}
+
+// Names come from other breeders' files: markup in them is shown as typed, never rendered, and a
+// name of any length leaves the window and the list as they were.
+TEST_F(KennelWindowTest, DogNamesAreShownAsPlainTextAndNeverWidenTheWindow)
+{
+    writeKennel();
+    const std::string rich = "<h1><font color=red>CH Rich</font></h1>";
+    save("Rich.dg4", dogRecord(rich, "RR-1", "M"));
+    save("<b>Twin</b>.dg4", dogRecord("Twin", "RR-1", "M"));
+    const std::string longName(300000, 'W');
+    save("Long.dg4", dogRecord("Long" + longName, "L-1", "M"));
+    open();
+    window->resize(900, 600);
+    QApplication::processEvents();
+    const int windowWidth = window->width();
+    const int tableWidth = table()->width();
+
+    auto *heading = find<QLabel>("lblPedigreeDog");
+    clickDog(QString::fromStdString(rich));
+    EXPECT_EQ(heading->textFormat(), Qt::PlainText);
+    EXPECT_EQ(heading->text(), QString::fromStdString(rich + " (RR-1)")); // short enough to show whole
+    for (const char *label : {"lblKennelStatus", "lblCoi", "lblMatingCoi"})
+        EXPECT_EQ(find<QLabel>(label)->textFormat(), Qt::PlainText) << label;
+
+    auto *problems = find<QListWidget>("lstKennelProblems");
+    bool sawTwin = false;
+    for (int i = 0; i < problems->count(); ++i) {
+        const QString tip = problems->item(i)->toolTip();
+        if (!tip.contains("Twin"))
+            continue;
+        sawTwin = true;
+        QTextDocument shown;
+        shown.setHtml(tip);
+        EXPECT_TRUE(shown.toPlainText().contains("<b>Twin</b>.dg4")) << tip.toStdString();
+        EXPECT_TRUE(shown.toPlainText().contains("\n")) << tip.toStdString(); // one file a line
+    }
+    EXPECT_TRUE(sawTwin);
+
+    clickDog(QString::fromStdString("Long" + longName));
+    QApplication::processEvents();
+    EXPECT_EQ(window->width(), windowWidth);
+    EXPECT_EQ(table()->width(), tableWidth);
+    EXPECT_TRUE(heading->text().startsWith("LongW"));
+    EXPECT_LT(heading->text().size(), 1000);
+    EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->text()), heading->width());
+    QTextDocument tip;
+    tip.setHtml(heading->toolTip());
+    EXPECT_EQ(tip.toPlainText(), QString::fromStdString("Long" + longName + " (L-1)"));
 }
