@@ -332,8 +332,11 @@ int exportRecordHtml(const std::string &path, const HtmlExportInput &input)
         return -1;
     }
 
-    // Replaced like a record (without a backup): a failed write leaves the previous page whole.
-    return replaceFileAtomically(path, page).ok() ? 1 : -1;
+    // Replaced like a record (without a backup): a failed write leaves the previous page whole. A
+    // link at the page's path is replaced by the page, never written through.
+    AtomicWriteOptions options;
+    options.replaceLinks = true;
+    return replaceFileAtomically(path, page, options).ok() ? 1 : -1;
 }
 
 } // namespace velmaro
