@@ -3,7 +3,7 @@
 #include "platform/gui/ApplicationFonts.h"
 #include "window/Application.h"
 #include "window/TfrmMain.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QDir>
 

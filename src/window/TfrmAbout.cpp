@@ -3,7 +3,7 @@
 #include "controls/TBitBtnNew.h"
 #include "platform/BuildInfo.h"
 #include "platform/gui/ProgramVersion.h"
-#include "window/Icons.h"
+#include "controls/Icons.h"
 
 #include <QLabel>
 #include <QTextBlockFormat>

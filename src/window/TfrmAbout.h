@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/gui/ShellOpen.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QDialog>
 

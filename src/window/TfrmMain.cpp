@@ -5,7 +5,7 @@
 #include "controls/TBitBtnNew.h"
 #include "controls/TmbColorPreview.h"
 #include "convert/gui/TfrmConvert.h"
-#include "window/Icons.h"
+#include "controls/Icons.h"
 #include "window/NotesEdit.h"
 #include "window/RecordListView.h"
 #include "window/SamplePanel.h"

@@ -9,7 +9,7 @@
 #include "settings/CustomColours.h"
 #include "settings/Locations.h"
 #include "settings/Preferences.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QDateTime>
 #include <QMainWindow>

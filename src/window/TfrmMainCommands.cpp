@@ -201,12 +201,10 @@ void TfrmMain::ListViewKeyUp(QWidget *, int key)
         // While no list is chosen the entry box is hidden and disabled, and takes no focus.
         if (!m_comboEditor)
             break;
-        if (insert) {
-            if (QWidget *box = m_comboEditor->findChild<QWidget *>("txtPrefComboBoxSectionOne"))
-                box->setFocus();
-        } else {
+        if (insert)
+            m_comboEditor->focusEntry();
+        else
             m_comboEditor->cmdPrefComboDataEditorDeleteClick();
-        }
         break;
     default:
         break;

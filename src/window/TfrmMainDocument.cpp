@@ -6,7 +6,7 @@
 #include "picklists/ComboList.h"
 #include "platform/FileSystem.h"
 #include "record/RecordFile.h"
-#include "window/Icons.h"
+#include "controls/Icons.h"
 #include "window/NotesEdit.h"
 #include "window/RecordListView.h"
 

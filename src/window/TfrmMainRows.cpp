@@ -3,7 +3,7 @@
 #include "window/TfrmMain.h"
 
 #include "controls/TBitBtnNew.h"
-#include "window/Icons.h"
+#include "controls/Icons.h"
 #include "window/RecordListView.h"
 
 #include <QComboBox>

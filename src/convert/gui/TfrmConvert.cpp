@@ -4,7 +4,7 @@
 
 #include "convert/ConvertV3Record.h"
 #include "platform/FileSystem.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "export/HtmlExport.h"
 #include "platform/FileSystem.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QFile>
 

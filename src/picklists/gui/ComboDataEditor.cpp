@@ -6,8 +6,8 @@
 #include "picklists/ComboList.h"
 #include "record/DogRecord.h"
 #include "settings/VclColor.h"
-#include "window/Icons.h"
-#include "window/UserDialogs.h"
+#include "controls/Icons.h"
+#include "controls/UserDialogs.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -358,6 +358,11 @@ void ComboDataEditor::CommitComboListEdit()
         return;
     }
     emit comboListCommitted(m_listId);
+}
+
+void ComboDataEditor::focusEntry()
+{
+    m_entryOne->setFocus();
 }
 
 void ComboDataEditor::setRowSelection(bool on)

@@ -76,6 +76,9 @@ public:
 
     // Full-row selection of the list follows the preference.
     void setRowSelection(bool on);
+    // Puts the cursor in the first entry box, as the Insert key does; nothing happens while no
+    // list is chosen, when the box is hidden.
+    void focusEntry();
 
     QSize sizeHint() const override;
 
