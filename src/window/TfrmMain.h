@@ -37,7 +37,7 @@ class TmbColorPreview;
 namespace velmaro {
 class ComboDataEditor;
 class NotesEdit;
-class RecordListView;
+class ReportList;
 class SamplePanel;
 struct RowColours;
 }
@@ -48,6 +48,8 @@ public:
     // Pages of tcMain, in order.
     enum Page { kPageMain = 0, kPageBreeding = 1, kPageMedical = 2, kPagePreferences = 3 };
     static constexpr int kPanelCount = 4;
+    // The columns of the breeding and medical lists never get narrower than this.
+    static constexpr int kMinimumColumnWidth = 140;
 
     // programFolder ends with the path separator; arguments are the command line after the program.
     TfrmMain(const QString &programFolder, const QStringList &arguments, std::function<QDateTime()> clock,
@@ -198,7 +200,7 @@ private:
         const char *deleteCode = "";      // DELETE_BREEDING_RECORDS
         int imageIndex = 0;
         QWidget *tab = nullptr;
-        velmaro::RecordListView *list = nullptr;
+        velmaro::ReportList *list = nullptr;
         QWidget *listPanel = nullptr;
         std::array<QWidget *, 5> boxes{};  // line edits, cboWithWhom a combo box
         TBitBtnNew *add = nullptr;

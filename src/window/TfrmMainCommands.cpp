@@ -5,7 +5,7 @@
 #include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/TfrmAbout.h"
 
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 
 #include "convert/gui/TfrmConvert.h"
 #include "export/gui/ExportCommand.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 
 #include <QLineEdit>
 #include <QLocale>

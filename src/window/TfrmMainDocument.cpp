@@ -8,7 +8,7 @@
 #include "record/RecordFile.h"
 #include "controls/Icons.h"
 #include "window/NotesEdit.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 
 #include "controls/ProgramColours.h"
 #include "controls/TmbColorPreview.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/SamplePanel.h"
 
 #include <QCheckBox>
@@ -20,7 +20,7 @@ constexpr int32_t kDefaultEvenRowColor = 15658734; // EEEEEE, light grey
 
 void TfrmMain::connectListLook(RowPage &rows, const QString &emptyMessage)
 {
-    RecordListView *list = rows.list;
+    ReportList *list = rows.list;
     list->setEmptyMessage(emptyMessage);
     const bool breeding = rows.page == kPageBreeding;
     list->setCustomDraw([this, breeding] { breeding ? lvwBreedingCustomDraw() : lvwMedicalCustomDraw(); });

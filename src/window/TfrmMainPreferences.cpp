@@ -12,7 +12,7 @@
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "settings/VclColor.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/SamplePanel.h"
 
 #include <QCheckBox>

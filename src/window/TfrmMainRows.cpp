@@ -4,7 +4,7 @@
 
 #include "controls/TBitBtnNew.h"
 #include "controls/Icons.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,7 +54,7 @@ void TfrmMain::FitListColumns(QTreeWidget *list)
     const double scrollBar = double(list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
     const int width = int(double(list->width() / 5) - 0.2 * scrollBar);
     for (int column = 0; column < list->columnCount(); ++column)
-        list->setColumnWidth(column, std::max(width, RecordListView::kMinimumColumnWidth));
+        list->setColumnWidth(column, std::max(width, kMinimumColumnWidth));
 }
 
 void TfrmMain::ApplySexLabels(const QString &sex)
@@ -217,7 +217,7 @@ void TfrmMain::beginRowEdit(RowPage &rows)
 
 void TfrmMain::deleteSelectedRows(RowPage &rows)
 {
-    RecordListView *list = rows.list;
+    ReportList *list = rows.list;
     bool frozen = false;
     try {
         const QList<QTreeWidgetItem *> selected = list->selectedItems();

@@ -8,7 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/gui/ProgramVersion.h"
 #include "platform/gui/SystemMenu.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 
 #include <QScreen>
 #include <QTimer>
