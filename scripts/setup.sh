@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Velmaro needs to build, test and run, when any is missing.
+# Installs the Debian 12 packages Velmaro needs, when any is missing.
+#   scripts/setup.sh run    what building and running the program needs (scripts/run.sh)
+#   scripts/setup.sh        that and what the tests, benchmarks, fuzzing and packaging need
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libtinyxml-dev googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  fontconfig fonts-dejavu-core fonts-wine xvfb xauth clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  libtinyxml-dev nlohmann-json3-dev
+  fontconfig fonts-dejavu-core fonts-wine
 )
+test_packages=(
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xauth clang libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils appstream
+)
+
+packages=("${run_packages[@]}")
+[ "${1:-all}" = run ] || packages+=("${test_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do

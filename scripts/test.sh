@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and passes the tests; then passes the tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every fuzz target for a short while.
+# Sets everything up, builds and passes the tests; builds the Debian package and checks it; then
+# passes the tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and runs every fuzz
+# target for a short while.
 # Any failure fails the script. VELMARO_BUILD_PREFIX names the build folders (default: build,
 # build-sanitize, build-fuzz); VELMARO_FUZZ_SECONDS is each fuzz target's time (default 25).
 set -euo pipefail
@@ -8,9 +9,12 @@ cd "$(dirname "$0")/.."
 prefix=${VELMARO_BUILD_PREFIX:-build}
 
 scripts/setup.sh
-scripts/build.sh "$prefix" -DVELMARO_BUILD_BENCH=ON
+scripts/build.sh "$prefix" -DVELMARO_BUILD_TESTS=ON -DVELMARO_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$prefix" --output-on-failure -j "$(nproc)"
+
+echo "== Debian package (${SECONDS}s so far)"
+scripts/package.sh "$prefix"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer (${SECONDS}s so far)"
 scripts/build.sh "$prefix-sanitize" -DVELMARO_SANITIZE=ON -DVELMARO_BUILD_GUI=ON -DVELMARO_BUILD_BENCH=OFF

@@ -1,5 +1,6 @@
 // velmaro-cli: records from the command line, for people who script their kennel records.
 #include "cli/Commands.h"
+#include "platform/BuildInfo.h"
 
 #include <cstring>
 #include <iostream>
@@ -11,7 +12,8 @@ constexpr const char *kUsage =
     "       velmaro-cli write OUT.dg4 < record.json\n"
     "       velmaro-cli convert [--force] SOURCE.dg2 [DEST.dg4]\n"
     "       velmaro-cli convert [--force] --out-dir DIR FILE.dg2...\n"
-    "       velmaro-cli export RECORD.dg4 PAGE.html [--style STYLE.xml]\n";
+    "       velmaro-cli export RECORD.dg4 PAGE.html [--style STYLE.xml]\n"
+    "       velmaro-cli --help | --version\n";
 
 } // namespace
 
@@ -34,6 +36,10 @@ int main(int argc, char **argv)
         return runExport(args);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
+        return kExitOk;
+    }
+    if (command == "--version" || command == "-v") {
+        std::cout << "velmaro-cli " << velmaro::kProgramVersion << "\n";
         return kExitOk;
     }
     std::cerr << "velmaro-cli: unknown command '" << command << "'\n" << kUsage;

@@ -9,6 +9,12 @@
 #include <functional>
 #include <map>
 
+// The icon's pictures live in a static library: nothing would pull them into the program otherwise.
+static void initProgramIconResource()
+{
+    Q_INIT_RESOURCE(ProgramIcon);
+}
+
 namespace velmaro {
 
 namespace {
@@ -331,18 +337,6 @@ void drawDown(QPainter &p)
     p.drawPolygon(QPolygonF{QPointF(8, 13), QPointF(14, 4.5), QPointF(2, 4.5)});
 }
 
-void drawProgram(QPainter &p)
-{
-    // A paw print.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(120, 70, 30));
-    p.drawEllipse(QPointF(8, 10.5), 4, 3.5);
-    p.drawEllipse(QPointF(3, 6.5), 1.6, 2);
-    p.drawEllipse(QPointF(6, 3.5), 1.6, 2);
-    p.drawEllipse(QPointF(10, 3.5), 1.6, 2);
-    p.drawEllipse(QPointF(13, 6.5), 1.6, 2);
-}
-
 } // namespace
 
 const QIcon &imageListIcon(int index)
@@ -380,7 +374,14 @@ const QIcon &glyphIcon(Glyph glyph)
 
 const QIcon &programIcon()
 {
-    static const QIcon icon = drawIcon(drawProgram);
+    // The desktop's icon for the program (dist/icons), so the window and the menu entry match.
+    static const QIcon icon = [] {
+        initProgramIconResource();
+        QIcon fromFiles;
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            fromFiles.addFile(QStringLiteral(":/icons/velmaro-%1.png").arg(size), QSize(size, size));
+        return fromFiles;
+    }();
     return icon;
 }
 

@@ -23,6 +23,7 @@ QColor resolveProgramColour(int32_t colour, const QPalette &palette)
     case kSysColorBtnFace: return palette.color(QPalette::Button);
     case kSysColorHighlight: return palette.color(QPalette::Highlight);
     case kSysColorBtnShadow: return palette.color(QPalette::Dark);
+    case kSysColor3DLight: return palette.color(QPalette::AlternateBase);
     default:
         // The program never stores other system colours; a hand-edited file may, and then the
         // value reads as ordinary text on its background rather than as an invisible colour.

@@ -30,6 +30,11 @@ int32_t TBitBtnNew::currentFill() const
     return m_color;
 }
 
+QPalette::ColorRole TBitBtnNew::captionRole() const
+{
+    return currentFill() == velmaro::kClHighlight ? QPalette::HighlightedText : QPalette::ButtonText;
+}
+
 void TBitBtnNew::paintEvent(QPaintEvent *)
 {
     const auto colourOf = [this](int32_t value) { return velmaro::resolveProgramColour(value, palette()); };
@@ -68,7 +73,7 @@ void TBitBtnNew::paintEvent(QPaintEvent *)
     }
     if (textWidth > 0) {
         const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-        painter.setPen(palette().color(group, QPalette::ButtonText));
+        painter.setPen(palette().color(group, captionRole()));
         painter.drawText(QRect(x, area.top(), textWidth + 1, area.height()), textFlags, caption);
     }
 

@@ -42,6 +42,9 @@ public:
     bool isHovered() const { return m_hover && isEnabled(); }
     // The fill the next paint uses for the button's present state.
     int32_t currentFill() const;
+    // The palette role of the caption: the highlighted-text colour on the highlight fill (as on
+    // hover in the About box), so it stays readable in light and dark themes alike.
+    QPalette::ColorRole captionRole() const;
 
 signals:
     // A press of the right mouse button over the button; no click follows it.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 #include <tinyxml.h>
 
 namespace velmaro {
@@ -38,20 +40,27 @@ std::string withOurSeparators(std::string value)
     return value;
 }
 
-} // namespace
-
-Locations loadLocations(const std::string &programFolder)
+// The locations file read with programFolder as what "%APP_PATH%" stands for.
+Locations readLocationsFile(const std::string &locationsFile, const std::string &programFolder,
+                            const Locations &defaults)
 {
     TiXmlDocument document;
-    if (loadXmlFile(programFolder + kLocationsFileName, document) != XmlLoad::Loaded)
-        return defaultLocations(programFolder);
+    if (loadXmlFile(locationsFile, document) != XmlLoad::Loaded)
+        return defaults;
     const TiXmlElement *locations = childElement(document.RootElement(), "Locations");
     const TiXmlElement *data = childElement(locations, "DataPath");
     const TiXmlElement *prefs = childElement(locations, "PrefPath");
     if (!data || !prefs)
-        return defaultLocations(programFolder);
+        return defaults;
     return Locations{withOurSeparators(expandAppPath(elementText(data), programFolder)),
                      withOurSeparators(expandAppPath(elementText(prefs), programFolder))};
+}
+
+} // namespace
+
+Locations loadLocations(const std::string &programFolder)
+{
+    return readLocationsFile(programFolder + kLocationsFileName, programFolder, defaultLocations(programFolder));
 }
 
 std::string styleFolder(const std::string &programFolder)
@@ -62,6 +71,103 @@ std::string styleFolder(const std::string &programFolder)
 std::string helpFilePath(const std::string &programFolder)
 {
     return programFolder + "VLMR_Help.chm";
+}
+
+namespace {
+
+std::string withSeparator(std::string folder)
+{
+    if (folder.empty() || folder.back() != kPathSeparator)
+        folder += kPathSeparator;
+    return folder;
+}
+
+// An XDG base folder: the variable when it holds an absolute path (the specification says a
+// relative one is to be ignored), otherwise its place under the home folder.
+std::string baseFolder(const EnvironmentLookup &environment, const char *variable, const char *underHome)
+{
+    const std::optional<std::string> value = environment ? environment(variable) : std::nullopt;
+    if (value && !value->empty() && value->front() == kPathSeparator)
+        return withSeparator(*value);
+    const std::optional<std::string> home = environment ? environment("HOME") : std::nullopt;
+    std::string folder = home ? *home : std::string();
+    while (!folder.empty() && folder.back() == kPathSeparator)
+        folder.pop_back();
+    return folder + kPathSeparator + underHome + kPathSeparator;
+}
+
+std::string normalFolder(const std::string &folder)
+{
+    return std::filesystem::path(folder).lexically_normal().string();
+}
+
+} // namespace
+
+ProgramPlaces programPlaces(const std::string &programFolder, const EnvironmentLookup &environment)
+{
+    ProgramPlaces places;
+    places.programFolder = programFolder;
+    places.helpFile = helpFilePath(programFolder);
+    const std::string shared = normalFolder(programFolder + ".." + kPathSeparator + "share" + kPathSeparator
+                                            + kProgramFolderName + kPathSeparator);
+    const bool installed = !fileExists(programFolder + kLocationsFileName) && folderExists(shared);
+    if (!installed) {
+        places.mode = RunMode::Portable;
+        places.locationsFile = programFolder + kLocationsFileName;
+        places.appPathFolder = programFolder;
+        places.defaults = defaultLocations(programFolder);
+        places.styleFolders = {styleFolder(programFolder)};
+        places.manualPage = programFolder + "doc" + kPathSeparator + "manual" + kPathSeparator + "index.html";
+        return places;
+    }
+    const std::string config = baseFolder(environment, "XDG_CONFIG_HOME", ".config") + kProgramFolderName + kPathSeparator;
+    const std::string data =
+        baseFolder(environment, "XDG_DATA_HOME", ".local/share") + kProgramFolderName + kPathSeparator;
+    places.mode = RunMode::Installed;
+    places.locationsFile = config + kLocationsFileName;
+    places.appPathFolder = config;
+    places.defaults = Locations{data + "data" + kPathSeparator, config};
+    places.styleFolders = {styleFolder(data), styleFolder(shared)};
+    places.manualPage = normalFolder(programFolder + ".." + kPathSeparator + "share" + kPathSeparator + "doc"
+                                     + kPathSeparator + kProgramFolderName + kPathSeparator)
+        + "manual" + kPathSeparator + "index.html";
+    return places;
+}
+
+Locations loadLocations(const ProgramPlaces &places)
+{
+    return readLocationsFile(places.locationsFile, places.appPathFolder, places.defaults);
+}
+
+void ensureParentFolders(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path parent = fs::path(path).lexically_normal();
+    if (!parent.has_filename())
+        parent = parent.parent_path(); // the folder itself, without its trailing separator
+    parent = parent.parent_path();
+    if (parent.empty() || parent.is_relative())
+        return;
+    std::vector<fs::path> missing;
+    for (fs::path at = parent; !at.empty() && !fs::exists(at, error); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.root_path())
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!fs::create_directory(*it, error))
+            return;
+        fs::permissions(*it, fs::perms::owner_all, fs::perm_options::replace, error);
+    }
+}
+
+std::string existingStyleFolder(const ProgramPlaces &places)
+{
+    for (const std::string &folder : places.styleFolders)
+        if (folderExists(folder))
+            return folder;
+    return {};
 }
 
 } // namespace velmaro

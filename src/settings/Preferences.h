@@ -3,6 +3,7 @@
 
 #include "platform/AtomicFile.h"
 #include "record/DogRecord.h"
+#include "settings/VclColor.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +20,7 @@ struct Preferences {
     bool rowSelection = true;
     bool rowColors = false;
     int32_t oddRowColor = kClWindow;
-    int32_t evenRowColor = 15658734; // EEEEEE
+    int32_t evenRowColor = kCl3DLight; // the palette's alternate base, so a dark theme stays readable
     int32_t oddRowTextColor = kClWindowText;
     int32_t evenRowTextColor = kClWindowText;
     std::string defaultPath;

@@ -15,6 +15,7 @@ inline constexpr int kSysColorWindowText = 8;
 inline constexpr int kSysColorHighlight = 13;
 inline constexpr int kSysColorBtnFace = 15;
 inline constexpr int kSysColorBtnShadow = 16;
+inline constexpr int kSysColor3DLight = 22;
 
 inline constexpr int32_t systemColor(int index)
 {
@@ -24,6 +25,8 @@ inline constexpr int32_t systemColor(int index)
 inline constexpr int32_t kClBtnFace = systemColor(kSysColorBtnFace);     // -16777201
 inline constexpr int32_t kClHighlight = systemColor(kSysColorHighlight); // -16777203
 inline constexpr int32_t kClBtnShadow = systemColor(kSysColorBtnShadow); // -16777200
+// The light shade beside the background: the even rows of a list, the palette's alternate base.
+inline constexpr int32_t kCl3DLight = systemColor(kSysColor3DLight);   // -16777194
 static_assert(kClWindow == systemColor(kSysColorWindow) && kClWindowText == systemColor(kSysColorWindowText));
 
 // The system colours by name, for whoever maps them onto the platform's palette.
@@ -34,7 +37,7 @@ struct SystemColorName {
 inline constexpr SystemColorName kSystemColorNames[] = {
     {kSysColorWindow, "clWindow"},       {kSysColorWindowText, "clWindowText"},
     {kSysColorHighlight, "clHighlight"}, {kSysColorBtnFace, "clBtnFace"},
-    {kSysColorBtnShadow, "clBtnShadow"},
+    {kSysColorBtnShadow, "clBtnShadow"}, {kSysColor3DLight, "cl3DLight"},
 };
 
 struct Rgb {

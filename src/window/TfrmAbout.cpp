@@ -28,9 +28,8 @@ TfrmAbout::TfrmAbout(velmaro::UserDialogs &dialogs, velmaro::ShellOpener opener,
     iconBack->setObjectName("lblIconBack");
     iconBack->setGeometry(12, 12, 56, 56);
     iconBack->setAutoFillBackground(true);
-    QPalette white = iconBack->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    iconBack->setPalette(white);
+    // The frame behind the icon is the palette's base, so it sits right in dark themes too.
+    iconBack->setBackgroundRole(QPalette::Base);
 
     auto *icon = new QLabel(this);
     icon->setObjectName("imgProgramIcon");

@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -76,12 +77,23 @@ QStringList absolutePaths(const QStringList &arguments)
     return paths;
 }
 
+// The user's documents folder, or the home folder when there is none.
+QString documentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, std::function<QDateTime()> clock,
-                   UserDialogs &dialogs, QWidget *parent)
+                   UserDialogs &dialogs, EnvironmentLookup environment, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_clock(std::move(clock)), m_opener(desktopShellOpener()),
-      m_programFolder(programFolder), m_arguments(absolutePaths(arguments))
+      m_programFolder(programFolder), m_arguments(absolutePaths(arguments)),
+      m_places(programPlaces(programFolder.toStdString(), environment)),
+      m_dialogStartFolder(m_places.mode == RunMode::Installed ? documentsFolder() : programFolder)
 {
     // Every message and dialog from here on belongs to this window.
     m_dialogs.setOwnerWindow(this);
@@ -156,7 +168,7 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     m_about = new TfrmAbout(m_dialogs, m_opener, this);
     // A converted record replaces the one shown without the unsaved-changes question: the user
     // asked for it in the converter.
-    m_convert = new TfrmConvert(m_programFolder, m_dialogs, [this](const QString &path) { LoadRecordFile(path); }, this);
+    m_convert = new TfrmConvert(m_dialogStartFolder, m_dialogs, [this](const QString &path) { LoadRecordFile(path); }, this);
 
     FormCreate();
 }
@@ -517,7 +529,7 @@ void TfrmMain::buildPreferencesPage(QWidget *page)
         "mbPrefOddRowColor", "pnlPrefOddRowColor", "cmdPrefOddRowColor", "Modify Odd Row Color", 96, kClWindow,
         pnlPrefOddRowColor);
     std::tie(mbPrefEvenRowColor, cmdPrefEvenRowColor) = addSwatch(
-        "mbPrefEvenRowColor", "pnlPrefEvenRowColor", "cmdPrefEvenRowColor", "Modify Even Row Color", 131, 15658734,
+        "mbPrefEvenRowColor", "pnlPrefEvenRowColor", "cmdPrefEvenRowColor", "Modify Even Row Color", 131, kCl3DLight,
         pnlPrefEvenRowColor);
     cmdPrefRowColorsReset = addButton(lists, "cmdPrefRowColorsReset", "Reset to Default Colors", QRect(10, 170, 200, 25));
     cmdPrefRowColorsReset->setIcon(glyphIcon(Glyph::ResetColours));

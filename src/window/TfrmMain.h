@@ -52,8 +52,10 @@ public:
     static constexpr int kMinimumColumnWidth = 140;
 
     // programFolder ends with the path separator; arguments are the command line after the program.
+    // The environment decides where an installed program keeps the user's files; without one (as in
+    // tests) an installed program finds no home folder.
     TfrmMain(const QString &programFolder, const QStringList &arguments, std::function<QDateTime()> clock,
-             velmaro::UserDialogs &dialogs, QWidget *parent = nullptr);
+             velmaro::UserDialogs &dialogs, velmaro::EnvironmentLookup environment = {}, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     // What Help and Open Website hand to the desktop; tests put a recorder here.
@@ -117,6 +119,7 @@ public:
     // --- For the commands that live beside the window ---
     velmaro::UserDialogs &dialogs() const { return m_dialogs; }
     const velmaro::Locations &locations() const { return m_locations; }
+    const velmaro::ProgramPlaces &places() const { return m_places; }
     QString programFolder() const { return m_programFolder; }
     QDateTime now() const { return m_clock(); }
     TfrmAbout *aboutBox() const { return m_about; }
@@ -269,6 +272,10 @@ private:
     velmaro::ShellOpener m_opener;
     QString m_programFolder;
     QStringList m_arguments;
+    velmaro::ProgramPlaces m_places;
+    // Where file dialogs start when no default folder is chosen: the program folder, or the
+    // user's documents for an installed program.
+    QString m_dialogStartFolder;
     velmaro::Locations m_locations;
     std::unique_ptr<velmaro::NamedMutex> m_mutex;
     velmaro::CustomColourList m_customColours;

@@ -101,10 +101,16 @@ void TfrmMain::mnuFileExitClick()
 
 void TfrmMain::mnuHelpShowHelpClick()
 {
-    const QString helpFile = QString::fromStdString(helpFilePath(m_programFolder.toStdString()));
+    const QString helpFile = QString::fromStdString(m_places.helpFile);
     if (fileExists(helpFile.toStdString())) {
         if (m_opener)
             m_opener(helpFile);
+        return;
+    }
+    // Without the help file beside the program, the HTML manual opens in the desktop's browser.
+    if (fileExists(m_places.manualPage)) {
+        if (m_opener)
+            m_opener(QString::fromStdString(m_places.manualPage));
         return;
     }
     showMessage("The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +

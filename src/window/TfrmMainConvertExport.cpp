@@ -25,7 +25,7 @@ void TfrmMain::mnuFileSaveAsHTMLClick()
                                    m_documentName,
                                    txtPrefInitialOpenSaveDialogPath->text(),
                                    txtPrefStyleSelectionFilePath->text(),
-                                   m_programFolder,
+                                   m_dialogStartFolder,
                                    m_clock()};
     // The creation date is written with the user's own month names and designators.
     exportRecordAsHtml(m_dialogs, input, QLocale());

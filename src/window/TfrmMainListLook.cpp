@@ -14,7 +14,7 @@ using namespace velmaro;
 
 namespace {
 
-constexpr int32_t kDefaultEvenRowColor = 15658734; // EEEEEE, light grey
+constexpr int32_t kDefaultEvenRowColor = kCl3DLight; // the palette's alternate base
 
 } // namespace
 

@@ -108,7 +108,7 @@ QString TfrmMain::defaultDialogFolder() const
     const QString chosen = txtPrefInitialOpenSaveDialogPath->text();
     if (!chosen.isEmpty() && folderExists(chosen.toStdString()))
         return chosen;
-    return m_programFolder;
+    return m_dialogStartFolder;
 }
 
 void TfrmMain::chkPrefUserCustomColorsClick()
@@ -207,9 +207,9 @@ void TfrmMain::cmdPrefStyleSelectionFilePathClick()
     request.defaultExtension = kStyleDialogExtension;
     request.mustExist = true;
     // Style files are looked for where the program keeps them, whatever the default folder is;
-    // without a styles folder the dialog starts in the program folder rather than nowhere.
-    const std::string styles = styleFolder(m_programFolder.toStdString());
-    request.initialFolder = folderExists(styles) ? QString::fromStdString(styles) : m_programFolder;
+    // without a styles folder the dialog starts where the other dialogs do rather than nowhere.
+    const std::string styles = existingStyleFolder(m_places);
+    request.initialFolder = !styles.empty() ? QString::fromStdString(styles) : m_dialogStartFolder;
     // The file is used where it lies: its full path is the preference.
     if (const std::optional<QString> chosen = m_dialogs.chooseFile(request))
         txtPrefStyleSelectionFilePath->setText(*chosen);

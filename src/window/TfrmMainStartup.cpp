@@ -3,6 +3,7 @@
 // first shown.
 #include "window/TfrmMain.h"
 
+#include "convert/gui/TfrmConvert.h"
 #include "picklists/ComboList.h"
 #include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
@@ -15,9 +16,18 @@
 
 using namespace velmaro;
 
+namespace {
+constexpr const char *kV3RecordExtension = ".dg2";
+} // namespace
+
 void TfrmMain::FormCreate()
 {
-    m_locations = loadLocations(m_programFolder.toStdString());
+    m_locations = loadLocations(m_places);
+    if (m_places.mode == RunMode::Installed) {
+        // The XDG base folders may not exist yet on a new account.
+        ensureParentFolders(m_locations.dataPath);
+        ensureParentFolders(m_locations.prefPath);
+    }
     m_mutex = std::make_unique<NamedMutex>(kProgramMutexName);
 
     if (folderExists(m_locations.dataPath)) {
@@ -57,7 +67,13 @@ void TfrmMain::FormShow()
 {
     if (m_arguments.size() == 1 && !m_arguments.first().isEmpty()) {
         const QString path = m_arguments.first();
-        if (fileExists(path.toStdString())) {
+        if (fileExists(path.toStdString()) && path.endsWith(kV3RecordExtension, Qt::CaseInsensitive)) {
+            // A record of the previous version, as the desktop hands it over: the converter opens on
+            // it, over a new record.
+            ResetToNewRecord(true);
+            m_convert->setSource(path);
+            QTimer::singleShot(0, m_convert, [this] { m_convert->open(); });
+        } else if (fileExists(path.toStdString())) {
             LoadRecordFile(path);
         } else {
             showMessage("The dog record \"" + QString::fromStdString(fileNamePart(path.toStdString())) + "\" was not found.",

@@ -40,9 +40,15 @@ TEST_F(ButtonFixture, HoverFillsWithOnMouseColourAndLeavingRestoresTheFace)
     enter();
     EXPECT_TRUE(button->isHovered());
     EXPECT_EQ(button->currentFill(), velmaro::kClHighlight);
+    EXPECT_EQ(button->captionRole(), QPalette::HighlightedText) << "readable on the highlight in any theme";
     leave();
     EXPECT_FALSE(button->isHovered());
     EXPECT_EQ(button->currentFill(), velmaro::kClBtnFace);
+    EXPECT_EQ(button->captionRole(), QPalette::ButtonText);
+
+    button->setOnMouseColor(0xC0C0C0); // a plain fill keeps the button's text colour
+    enter();
+    EXPECT_EQ(button->captionRole(), QPalette::ButtonText);
 }
 
 TEST_F(ButtonFixture, PressedAndHeldDownTakeTheirOwnColoursOverHover)

@@ -21,6 +21,7 @@ QPalette distinctPalette()
     palette.setColor(QPalette::Highlight, QColor(10, 11, 12));
     palette.setColor(QPalette::Dark, QColor(13, 14, 15));
     palette.setColor(QPalette::Window, QColor(16, 17, 18));
+    palette.setColor(QPalette::AlternateBase, QColor(19, 20, 21));
     return palette;
 }
 
@@ -46,6 +47,7 @@ TEST(ProgramColoursTest, SystemColoursComeFromThePalette)
         {static_cast<int32_t>(0xFF00000Fu), QPalette::Button},       // clBtnFace
         {static_cast<int32_t>(0xFF00000Du), QPalette::Highlight},    // clHighlight
         {static_cast<int32_t>(0xFF000010u), QPalette::Dark},         // clBtnShadow
+        {static_cast<int32_t>(0xFF000016u), QPalette::AlternateBase}, // cl3DLight, the even rows' default
     };
     for (const auto &[value, role] : cases)
         EXPECT_EQ(resolveProgramColour(value, palette), palette.color(role)) << value;

@@ -126,4 +126,23 @@ TEST(ExportStyle, AWindows1252StyleFileIsReadAsUtf8)
 }
 
 } // namespace
+// The style files that ship with the program: the classic one is the built-in look written out,
+// every other one sets each rule itself (a missing or misspelt element would silently fall back).
+TEST(ShippedStyles, EachFileSetsEveryRule)
+{
+    const std::filesystem::path folder = std::filesystem::path(VELMARO_TEST_DATA) / ".." / ".." / "dist" / "styles";
+    ASSERT_TRUE(std::filesystem::exists(folder / "classic.xml"));
+    EXPECT_EQ(styleRuleBodies((folder / "classic.xml").string()), builtIn());
+    int others = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() == "classic.xml")
+            continue;
+        ++others;
+        const auto bodies = styleRuleBodies(entry.path().string());
+        for (std::size_t i = 0; i < kStyleRuleCount; ++i)
+            EXPECT_NE(bodies[i], kStyleRules[i].builtInBody) << entry.path() << " " << kStyleRules[i].element;
+    }
+    EXPECT_GE(others, 1) << "at least one example besides the built-in look";
+}
+
 } // namespace velmaro

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 using namespace velmaro;
 using velmaro::test::TempFolder;
 using velmaro::test::writeFile;
@@ -115,4 +118,148 @@ TEST(EnsureFolder, CreatesOneLevelOnly)
     EXPECT_FALSE(ensureFolder(dir.folder() + "a/b/"));
     EXPECT_FALSE(folderExists(dir.folder() + "a"));
     EXPECT_FALSE(ensureFolder(""));
+}
+
+// ---------------------------------------------------------------- portable or installed
+
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+EnvironmentLookup lookupIn(const Environment &environment)
+{
+    return [environment](const std::string &name) -> std::optional<std::string> {
+        const auto found = environment.find(name);
+        if (found == environment.end())
+            return std::nullopt;
+        return found->second;
+    };
+}
+
+// A prefix with bin/ and share/velmaro/, as "cmake --install" lays it out.
+struct InstalledTree {
+    TempFolder root;
+    std::string bin = root.folder() + "usr/bin/";
+    std::string share = root.folder() + "usr/share/velmaro/";
+    InstalledTree()
+    {
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_directories(share + "styles");
+    }
+};
+
+} // namespace
+
+TEST(ProgramPlaces, BesideTheProgramWithoutAnInstalledTree)
+{
+    TempFolder dir;
+    const ProgramPlaces places = programPlaces(dir.folder(), lookupIn({{"HOME", "/home/ann"}}));
+    EXPECT_EQ(places.mode, RunMode::Portable);
+    EXPECT_EQ(places.locationsFile, dir.folder() + "configdir.xml");
+    EXPECT_EQ(places.defaults.dataPath, dir.folder() + "data/");
+    EXPECT_EQ(places.defaults.prefPath, dir.folder() + "prefs/");
+    EXPECT_EQ(places.styleFolders, std::vector<std::string>{dir.folder() + "styles/"});
+    EXPECT_EQ(places.helpFile, dir.folder() + "VLMR_Help.chm");
+    EXPECT_EQ(places.manualPage, dir.folder() + "doc/manual/index.html");
+}
+
+TEST(ProgramPlaces, InstalledFollowsTheXdgBaseFolders)
+{
+    struct Case {
+        const char *what;
+        Environment environment;
+        std::string config; // expected folder of "configdir.xml" and "preferences.xml"
+        std::string data;   // expected folder of the pick-lists
+        std::string styles; // expected user's style folder
+    };
+    const Case cases[] = {
+        {"both variables set", {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/dat/"}},
+         "/cfg/velmaro/", "/dat/velmaro/data/", "/dat/velmaro/styles/"},
+        {"only HOME", {{"HOME", "/home/ann"}}, "/home/ann/.config/velmaro/", "/home/ann/.local/share/velmaro/data/",
+         "/home/ann/.local/share/velmaro/styles/"},
+        {"HOME with a trailing separator", {{"HOME", "/home/ann/"}}, "/home/ann/.config/velmaro/",
+         "/home/ann/.local/share/velmaro/data/", "/home/ann/.local/share/velmaro/styles/"},
+        {"empty variables count as unset", {{"HOME", "/h"}, {"XDG_CONFIG_HOME", ""}, {"XDG_DATA_HOME", ""}},
+         "/h/.config/velmaro/", "/h/.local/share/velmaro/data/", "/h/.local/share/velmaro/styles/"},
+        {"relative variables are ignored", {{"HOME", "/h"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_DATA_HOME", "./d"}},
+         "/h/.config/velmaro/", "/h/.local/share/velmaro/data/", "/h/.local/share/velmaro/styles/"},
+    };
+    InstalledTree tree;
+    for (const Case &c : cases) {
+        const ProgramPlaces places = programPlaces(tree.bin, lookupIn(c.environment));
+        EXPECT_EQ(places.mode, RunMode::Installed) << c.what;
+        EXPECT_EQ(places.locationsFile, c.config + "configdir.xml") << c.what;
+        EXPECT_EQ(places.appPathFolder, c.config) << c.what;
+        EXPECT_EQ(places.defaults.prefPath, c.config) << c.what;
+        EXPECT_EQ(places.defaults.dataPath, c.data) << c.what;
+        EXPECT_EQ(places.styleFolders, (std::vector<std::string>{c.styles, tree.root.folder() + "usr/share/velmaro/styles/"}))
+            << c.what;
+        // The help file stays beside the program; the manual is the installed one.
+        EXPECT_EQ(places.helpFile, tree.bin + "VLMR_Help.chm") << c.what;
+        EXPECT_EQ(places.manualPage, tree.root.folder() + "usr/share/doc/velmaro/manual/index.html") << c.what;
+    }
+}
+
+TEST(ProgramPlaces, ConfigdirBesideAnInstalledProgramMakesItPortable)
+{
+    InstalledTree tree;
+    writeFile(tree.bin + kLocationsFileName,
+              configWith("<Locations><DataPath>%APP_PATH%d/</DataPath><PrefPath>%APP_PATH%p/</PrefPath></Locations>"));
+    const ProgramPlaces places = programPlaces(tree.bin, lookupIn({{"HOME", "/home/ann"}}));
+    EXPECT_EQ(places.mode, RunMode::Portable);
+    const Locations found = loadLocations(places);
+    EXPECT_EQ(found.dataPath, tree.bin + "d/");
+    EXPECT_EQ(found.prefPath, tree.bin + "p/");
+}
+
+TEST(ProgramPlaces, InstalledReadsConfigdirFromTheConfigFolder)
+{
+    InstalledTree tree;
+    TempFolder home;
+    const EnvironmentLookup environment = lookupIn({{"HOME", home.folder()}});
+    // Without the file: the XDG defaults.
+    Locations found = loadLocations(programPlaces(tree.bin, environment));
+    EXPECT_EQ(found.dataPath, home.folder() + ".local/share/velmaro/data/");
+    EXPECT_EQ(found.prefPath, home.folder() + ".config/velmaro/");
+
+    // With it, "%APP_PATH%" stands for the folder that holds it, not for the program's.
+    std::filesystem::create_directories(home.folder() + ".config/velmaro");
+    writeFile(home.folder() + ".config/velmaro/configdir.xml",
+              configWith("<Locations><DataPath>%APP_PATH%kennel/</DataPath><PrefPath>/srv/p/</PrefPath></Locations>"));
+    found = loadLocations(programPlaces(tree.bin, environment));
+    EXPECT_EQ(found.dataPath, home.folder() + ".config/velmaro/kennel/");
+    EXPECT_EQ(found.prefPath, "/srv/p/");
+
+    // A broken one gives the XDG defaults, as a broken one beside the program gives its defaults.
+    writeFile(home.folder() + ".config/velmaro/configdir.xml", "<Config><Locations>");
+    found = loadLocations(programPlaces(tree.bin, environment));
+    EXPECT_EQ(found.dataPath, home.folder() + ".local/share/velmaro/data/");
+    EXPECT_EQ(found.prefPath, home.folder() + ".config/velmaro/");
+}
+
+TEST(ProgramPlaces, ParentFoldersAreMadeForTheOwnerOnly)
+{
+    TempFolder home;
+    const std::string data = home.folder() + ".local/share/velmaro/data/";
+    ensureParentFolders(data);
+    EXPECT_TRUE(folderExists(home.folder() + ".local/share/velmaro"));
+    EXPECT_FALSE(folderExists(data)) << "the last level is start-up's one-level EnsureFolder";
+    const auto perms = std::filesystem::status(home.folder() + ".local").permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+    ensureParentFolders(data); // all there: nothing to do
+    ensureParentFolders("relative/folder/");
+    EXPECT_FALSE(folderExists("relative"));
+}
+
+TEST(ProgramPlaces, TheUsersStyleFolderComesFirst)
+{
+    InstalledTree tree;
+    TempFolder home;
+    const ProgramPlaces places = programPlaces(tree.bin, lookupIn({{"HOME", home.folder()}}));
+    EXPECT_EQ(existingStyleFolder(places), tree.root.folder() + "usr/share/velmaro/styles/");
+    std::filesystem::create_directories(home.folder() + ".local/share/velmaro/styles");
+    EXPECT_EQ(existingStyleFolder(places), home.folder() + ".local/share/velmaro/styles/");
+
+    TempFolder bare;
+    EXPECT_EQ(existingStyleFolder(programPlaces(bare.folder(), lookupIn({}))), "");
 }

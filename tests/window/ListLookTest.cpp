@@ -134,12 +134,12 @@ TEST_P(ListLookTest, RowsAlternateBetweenTheOddAndEvenColoursWhenSwitchedOn)
     EXPECT_EQ((window.get()->*p.drawItem)(0), std::nullopt);
 
     check("chkPrefEnableRowColors")->click();
-    // The defaults: window colour and light grey, both with the window-text colour.
+    // The defaults: window colour and the palette's alternate base, both with the window-text colour.
     const std::optional<RowColours> first = (window.get()->*p.drawItem)(0);
     const std::optional<RowColours> second = (window.get()->*p.drawItem)(1);
     ASSERT_TRUE(first && second);
     EXPECT_TRUE(sameColour(first->background, resolveProgramColour(kClWindow)));
-    EXPECT_TRUE(sameColour(second->background, QColor(0xEE, 0xEE, 0xEE)));
+    EXPECT_TRUE(sameColour(second->background, QApplication::palette().color(QPalette::AlternateBase)));
     EXPECT_TRUE(sameColour(first->text, resolveProgramColour(kClWindowText)));
     EXPECT_TRUE(sameColour(second->text, resolveProgramColour(kClWindowText)));
 
@@ -276,7 +276,7 @@ TEST_F(RowColourCommandsTest, ResetAsksFirstAndKeepsRowColoursOn)
     expected.rowColors = true;
     EXPECT_EQ(window->preferencesFromControls(), expected);
     EXPECT_EQ(find<SamplePanel>("pnlPrefOddRowColor")->color(), kClWindow);
-    EXPECT_EQ(find<SamplePanel>("pnlPrefEvenRowColor")->color(), 15658734);
+    EXPECT_EQ(find<SamplePanel>("pnlPrefEvenRowColor")->color(), kCl3DLight);
 }
 
 } // namespace

@@ -200,11 +200,11 @@ TEST_F(PreferencesPageTest, ADialogOpensWithASystemColourAsItLooksNow)
     start();
     window->cmdPrefOddRowColorClick();      // clWindow
     window->cmdPrefOddRowColorRightClick(); // clWindowText
-    window->cmdPrefEvenRowColorClick();     // a plain colour stays as it is
+    window->cmdPrefEvenRowColorClick();     // cl3DLight
     ASSERT_EQ(dialogs.colourRequests.size(), 3u);
     EXPECT_EQ(dialogs.colourRequests[0].initialColour, plainFromQColor(resolveProgramColour(kClWindow)));
     EXPECT_EQ(dialogs.colourRequests[1].initialColour, plainFromQColor(resolveProgramColour(kClWindowText)));
-    EXPECT_EQ(dialogs.colourRequests[2].initialColour, 15658734);
+    EXPECT_EQ(dialogs.colourRequests[2].initialColour, plainFromQColor(resolveProgramColour(kCl3DLight)));
 }
 
 TEST_F(PreferencesPageTest, ACustomColoursFileThatCannotBeWrittenIsReported)

@@ -9,6 +9,7 @@
 #include "platform/gui/ApplicationFonts.h"
 #include "record/RecordFile.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QTabWidget>
 
@@ -42,20 +43,52 @@ DogRecord sampleRecord()
     return r;
 }
 
-class ScreenshotTest : public MainWindowFixture {};
+class ScreenshotTest : public MainWindowFixture {
+protected:
+    void prepareSample()
+    {
+        registerTahomaFonts();
+        QDir(folder()).mkdir("data");
+        const std::string data = path("data/").toStdString();
+        saveComboList(data, kBreeds, {{"Basset Hound", ""}, {"Beagle", ""}, {"Harrier", ""}});
+        saveComboList(data, kDams, {{"Willowbrook Daisy", "HP-420118"}, {"Meadow Rose", "HP-377012"}});
+        ASSERT_TRUE(saveRecordFile(path("bella.dg4").toStdString(), sampleRecord()).ok());
+    }
+};
+
+// A dark desktop theme's palette, as Fusion's dark variants set it.
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::AlternateBase, QColor(52, 52, 58));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(55, 55, 60));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Light, QColor(80, 80, 85));
+    dark.setColor(QPalette::Midlight, QColor(65, 65, 70));
+    dark.setColor(QPalette::Mid, QColor(40, 40, 44));
+    dark.setColor(QPalette::Dark, QColor(25, 25, 28));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    return dark;
+}
 
 TEST_F(ScreenshotTest, OfTheFourPages)
 {
     const QString target = qEnvironmentVariable("VELMARO_SCREENSHOT_DIR");
     if (target.isEmpty())
         GTEST_SKIP() << "set VELMARO_SCREENSHOT_DIR to take the pictures";
-    registerTahomaFonts();
-
-    QDir(folder()).mkdir("data");
-    const std::string data = path("data/").toStdString();
-    saveComboList(data, kBreeds, {{"Basset Hound", ""}, {"Beagle", ""}, {"Harrier", ""}});
-    saveComboList(data, kDams, {{"Willowbrook Daisy", "HP-420118"}, {"Meadow Rose", "HP-377012"}});
-    ASSERT_TRUE(saveRecordFile(path("bella.dg4").toStdString(), sampleRecord()).ok());
+    prepareSample();
     start({path("bella.dg4")});
     combo("cboPrefComboDataEditor")->setCurrentIndex(2 + kDams);
 
@@ -67,6 +100,33 @@ TEST_F(ScreenshotTest, OfTheFourPages)
         const QString file = QDir(target).filePath(QString("screenshot-%1.png").arg(names[page]));
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     }
+}
+
+TEST_F(ScreenshotTest, OfTheMainAndBreedingPagesInADarkPalette)
+{
+    const QString target = qEnvironmentVariable("VELMARO_SCREENSHOT_DIR");
+    if (target.isEmpty())
+        GTEST_SKIP() << "set VELMARO_SCREENSHOT_DIR to take the pictures";
+    prepareSample();
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    // Row colours on, with their default colours, so the even rows show the alternate base.
+    start({path("bella.dg4")});
+    find<QCheckBox>("chkPrefEnableRowColors")->setChecked(true);
+
+    auto *pages = find<QTabWidget>("tcMain");
+    const struct {
+        int page;
+        const char *name;
+    } shots[] = {{TfrmMain::kPageMain, "main"}, {TfrmMain::kPageBreeding, "breeding"}};
+    for (const auto &shot : shots) {
+        pages->setCurrentIndex(shot.page);
+        QApplication::processEvents();
+        const QString file = QDir(target).filePath(QString("screenshot-%1-dark.png").arg(shot.name));
+        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+    }
+    window.reset();
+    QApplication::setPalette(before);
 }
 
 } // namespace

@@ -33,8 +33,8 @@ void tell(UserDialogs &dialogs, const char *text, const char *caption, MessageIc
 
 } // namespace
 
-TfrmConvert::TfrmConvert(QString programFolder, UserDialogs &dialogs, OpenRecord openRecord, QWidget *parent)
-    : QDialog(parent), m_programFolder(std::move(programFolder)), m_dialogs(dialogs),
+TfrmConvert::TfrmConvert(QString dialogFolder, UserDialogs &dialogs, OpenRecord openRecord, QWidget *parent)
+    : QDialog(parent), m_dialogFolder(std::move(dialogFolder)), m_dialogs(dialogs),
       m_openRecord(std::move(openRecord))
 {
     setObjectName("frmConvert");
@@ -101,13 +101,18 @@ void TfrmConvert::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void TfrmConvert::setSource(const QString &path)
+{
+    m_source->setText(path);
+}
+
 void TfrmConvert::cmdSourceClick()
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
     request.title = kConvertSourceTitle;
     request.filter = kConvertSourceFilter;
-    request.initialFolder = m_programFolder;
+    request.initialFolder = m_dialogFolder;
     request.proposedName = m_source->text();
     request.mustExist = false;
     if (const std::optional<QString> chosen = m_dialogs.chooseFile(request))
@@ -127,7 +132,7 @@ void TfrmConvert::cmdDestinationClick()
     request.title = kConvertDestinationTitle;
     request.filter = kConvertDestinationFilter;
     request.defaultExtension = kConvertDestinationExtension;
-    request.initialFolder = m_programFolder;
+    request.initialFolder = m_dialogFolder;
     request.proposedName = proposed;
     request.confirmOverwrite = true;
     if (const std::optional<QString> chosen = m_dialogs.chooseFile(request))

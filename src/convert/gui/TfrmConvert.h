@@ -39,8 +39,13 @@ public:
     // Opens a converted record in the main window, without asking about unsaved changes there.
     using OpenRecord = std::function<void(const QString &path)>;
 
-    TfrmConvert(QString programFolder, velmaro::UserDialogs &dialogs, OpenRecord openRecord,
+    // dialogFolder is where its file dialogs start: the program folder, or the documents of an
+    // installed program.
+    TfrmConvert(QString dialogFolder, velmaro::UserDialogs &dialogs, OpenRecord openRecord,
                 QWidget *parent = nullptr);
+
+    // Fills in the source, as when the program is started on a ".dg2" file.
+    void setSource(const QString &path);
 
 public slots:
     void cmdSourceClick();
@@ -56,7 +61,7 @@ protected:
 private:
     void FormClose();
 
-    QString m_programFolder;
+    QString m_dialogFolder;
     velmaro::UserDialogs &m_dialogs;
     OpenRecord m_openRecord;
 
