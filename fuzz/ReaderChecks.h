@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TextEncoding.h"
 #include "platform/XmlFile.h"
+#include "record/RecordFields.h"
 #include "record/RecordFile.h"
 #include "settings/CustomColours.h"
 #include "settings/Locations.h"
@@ -121,57 +122,17 @@ inline std::string readBackValue(std::string_view value)
 // ---------------------------------------------------------------------------------------------
 // Records
 
-struct RecordText {
-    const char *name;
-    std::string DogRecord::*member;
-};
-
-inline constexpr RecordText kRecordTexts[] = {
-    {"Name", &DogRecord::Name},
-    {"Breed", &DogRecord::Breed},
-    {"Color", &DogRecord::Color},
-    {"Gender", &DogRecord::Gender},
-    {"DateBorn", &DogRecord::DateBorn},
-    {"Registration", &DogRecord::Registration},
-    {"DateOfNorS", &DogRecord::DateOfNorS},
-    {"DamName", &DogRecord::DamName},
-    {"SireName", &DogRecord::SireName},
-    {"DamRegistration", &DogRecord::DamRegistration},
-    {"SireRegistration", &DogRecord::SireRegistration},
-    {"ObtainedFrom", &DogRecord::ObtainedFrom},
-    {"FinalDisposition", &DogRecord::FinalDisposition},
-    {"Date", &DogRecord::Date},
-    {"ToWhom", &DogRecord::ToWhom},
-    {"Notes", &DogRecord::Notes},
-};
-
-inline std::array<std::string *, 5> rowTexts(BreedingRow &row)
-{
-    return {&row.BredDate, &row.WithWhom, &row.BornDate, &row.OwnedByOrLitterNumber, &row.Puppies};
-}
-inline std::array<const std::string *, 5> rowTexts(const BreedingRow &row)
-{
-    return {&row.BredDate, &row.WithWhom, &row.BornDate, &row.OwnedByOrLitterNumber, &row.Puppies};
-}
-inline std::array<std::string *, 5> rowTexts(MedicalRow &row)
-{
-    return {&row.DA2PLPLUSP, &row.Rabies, &row.Deworming, &row.GeneticScreening, &row.Other};
-}
-inline std::array<const std::string *, 5> rowTexts(const MedicalRow &row)
-{
-    return {&row.DA2PLPLUSP, &row.Rabies, &row.Deworming, &row.GeneticScreening, &row.Other};
-}
-
 // The record as it comes back after the program saved and loaded it.
 inline DogRecord readBackRecord(DogRecord record)
 {
-    for (const RecordText &text : kRecordTexts)
-        record.*text.member = readBackValue(record.*text.member);
+    for (const RecordTextField &field : kRecordTextFields)
+        record.*field.member = readBackValue(record.*field.member);
+    record.Notes = readBackValue(record.Notes);
     for (BreedingRow &row : record.Breeding)
-        for (std::string *value : rowTexts(row))
+        for (std::string *value : rowCells(row))
             *value = readBackValue(*value);
     for (MedicalRow &row : record.Medical)
-        for (std::string *value : rowTexts(row))
+        for (std::string *value : rowCells(row))
             *value = readBackValue(*value);
     record.Style.FontName = readBackValue(record.Style.FontName);
     if (record.Style.FontName.empty())
@@ -186,8 +147,8 @@ std::string rowsDifference(const char *list, const std::vector<Row> &expected, c
         return std::string(list) + ": " + std::to_string(expected.size()) + " rows expected, "
                + std::to_string(actual.size()) + " loaded";
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto want = rowTexts(expected[i]);
-        const auto got = rowTexts(actual[i]);
+        const auto want = rowCells(expected[i]);
+        const auto got = rowCells(actual[i]);
         for (std::size_t j = 0; j < want.size(); ++j)
             if (*want[j] != *got[j])
                 return std::string(list) + " row " + std::to_string(i) + " value " + std::to_string(j)
@@ -199,10 +160,12 @@ std::string rowsDifference(const char *list, const std::vector<Row> &expected, c
 // The first difference between two records, in words; "" when they are equal.
 inline std::string recordDifference(const DogRecord &expected, const DogRecord &actual)
 {
-    for (const RecordText &text : kRecordTexts)
-        if (expected.*text.member != actual.*text.member)
-            return std::string(text.name) + ": expected " + shown(expected.*text.member) + ", loaded "
-                   + shown(actual.*text.member);
+    for (const RecordTextField &field : kRecordTextFields)
+        if (expected.*field.member != actual.*field.member)
+            return std::string(field.element) + ": expected " + shown(expected.*field.member) + ", loaded "
+                   + shown(actual.*field.member);
+    if (expected.Notes != actual.Notes)
+        return "Notes: expected " + shown(expected.Notes) + ", loaded " + shown(actual.Notes);
     std::string rows = rowsDifference("Breeding", expected.Breeding, actual.Breeding);
     if (rows.empty())
         rows = rowsDifference("Medical", expected.Medical, actual.Medical);

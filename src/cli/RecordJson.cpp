@@ -2,6 +2,7 @@
 #include "cli/RecordJson.h"
 
 #include "platform/TextEncoding.h"
+#include "record/RecordFields.h"
 
 #include <functional>
 #include <limits>
@@ -15,38 +16,45 @@ namespace {
 
 using TextFields = std::vector<std::pair<const char *, std::string DogRecord::*>>;
 
+// The text fields of one group of the record's table, as JSON names them.
+TextFields groupFields(const char *group)
+{
+    TextFields fields;
+    for (const RecordTextField &field : kRecordTextFields)
+        if (std::string_view(field.group) == group)
+            fields.emplace_back(field.element, field.member);
+    return fields;
+}
+
 const TextFields &generalFields()
 {
-    static const TextFields fields{{"Name", &DogRecord::Name}, {"Breed", &DogRecord::Breed},
-        {"Color", &DogRecord::Color}, {"Gender", &DogRecord::Gender}, {"DateBorn", &DogRecord::DateBorn},
-        {"Registration", &DogRecord::Registration}, {"DateOfNorS", &DogRecord::DateOfNorS}};
+    static const TextFields fields = groupFields("General");
     return fields;
 }
 
 const TextFields &parentFields()
 {
-    static const TextFields fields{{"DamName", &DogRecord::DamName}, {"SireName", &DogRecord::SireName},
-        {"DamRegistration", &DogRecord::DamRegistration}, {"SireRegistration", &DogRecord::SireRegistration}};
+    static const TextFields fields = groupFields("Parents");
     return fields;
 }
 
 const TextFields &additionalFields()
 {
-    static const TextFields fields{{"ObtainedFrom", &DogRecord::ObtainedFrom},
-        {"FinalDisposition", &DogRecord::FinalDisposition}, {"Date", &DogRecord::Date},
-        {"ToWhom", &DogRecord::ToWhom}};
+    static const TextFields fields = groupFields("Additional");
     return fields;
 }
 
-const std::vector<std::pair<const char *, std::string BreedingRow::*>> kBreedingFields{
-    {"BredDate", &BreedingRow::BredDate}, {"WithWhom", &BreedingRow::WithWhom},
-    {"BornDate", &BreedingRow::BornDate}, {"OwnedByOrLitterNumber", &BreedingRow::OwnedByOrLitterNumber},
-    {"Puppies", &BreedingRow::Puppies}};
+template <typename Row>
+std::vector<std::pair<const char *, std::string Row::*>> cellFields()
+{
+    std::vector<std::pair<const char *, std::string Row::*>> fields;
+    for (const RowCell<Row> &cell : rowCellsOf<Row>())
+        fields.emplace_back(cell.element, cell.member);
+    return fields;
+}
 
-const std::vector<std::pair<const char *, std::string MedicalRow::*>> kMedicalFields{
-    {"DA2PLPLUSP", &MedicalRow::DA2PLPLUSP}, {"Rabies", &MedicalRow::Rabies},
-    {"Deworming", &MedicalRow::Deworming}, {"GeneticScreening", &MedicalRow::GeneticScreening},
-    {"Other", &MedicalRow::Other}};
+const std::vector<std::pair<const char *, std::string BreedingRow::*>> kBreedingFields = cellFields<BreedingRow>();
+const std::vector<std::pair<const char *, std::string MedicalRow::*>> kMedicalFields = cellFields<MedicalRow>();
 
 const std::vector<std::pair<const char *, int32_t NotesStyle::*>> kStyleNumbers{
     {"FontColor", &NotesStyle::FontColor}, {"FontSize", &NotesStyle::FontSize},

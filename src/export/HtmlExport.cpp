@@ -1,6 +1,7 @@
 // Building the exported page line by line and writing it in one piece.
 #include "export/HtmlExport.h"
 
+#include "record/RecordFields.h"
 #include "export/ExportStyle.h"
 #include "platform/BuildInfo.h"
 
@@ -302,20 +303,15 @@ std::string buildRecordHtml(const HtmlExportInput &input)
         {"15%", "Bred"}, {"30%", "With Whom"}, {"15%", "Born"}, {"20%", ownedByHeading}, {"20%", "Puppies"},
     }};
     writeTableStart(w, "BREEDING", "2", "BREEDING RECORD");
-    writeListRow(w, "SUB_BREEDING", breedingColumns, r.Breeding, [](const BreedingRow &row) {
-        return std::array<const std::string *, 5>{&row.BredDate, &row.WithWhom, &row.BornDate,
-                                                   &row.OwnedByOrLitterNumber, &row.Puppies};
-    });
+    writeListRow(w, "SUB_BREEDING", breedingColumns, r.Breeding,
+                 [](const BreedingRow &row) { return rowCells(row); });
     writeTableEnd(w, false);
 
     const std::array<ListColumn, 5> medicalColumns = {{
         {"15%", "DA2PL+P"}, {"15%", "Rabies"}, {"15%", "Deworming"}, {"25%", "Genetic Screening"}, {"30%", "Other"},
     }};
     writeTableStart(w, "MEDICAL", "2", "MEDICAL RECORD");
-    writeListRow(w, "SUB_MEDICAL", medicalColumns, r.Medical, [](const MedicalRow &row) {
-        return std::array<const std::string *, 5>{&row.DA2PLPLUSP, &row.Rabies, &row.Deworming,
-                                                   &row.GeneticScreening, &row.Other};
-    });
+    writeListRow(w, "SUB_MEDICAL", medicalColumns, r.Medical, [](const MedicalRow &row) { return rowCells(row); });
     writeTableEnd(w, true);
 
     w.line(0, "</BODY>");

@@ -6,6 +6,7 @@
 #include "platform/gui/NamedMutex.h"
 #include "platform/gui/ShellOpen.h"
 #include "record/DogRecord.h"
+#include "record/RecordFields.h"
 #include "settings/CustomColours.h"
 #include "settings/Locations.h"
 #include "settings/Preferences.h"
@@ -237,6 +238,8 @@ private:
     velmaro::MessageButton ask(const QString &text, const QString &caption, int buttons,
                                velmaro::MessageButton defaultButton) const;
     QString documentFileName() const;
+    // The combo boxes of the record's text values, in the order of the record's field table.
+    std::array<QComboBox *, velmaro::kRecordTextFields.size()> recordTextBoxes() const;
 
     // Rows (TfrmMainRows.cpp)
     void addOrCommitRow(RowPage &rows);
