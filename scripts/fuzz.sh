@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
-all_targets=(record picklist preferences custom_colours locations style convert)
+all_targets=(record picklist preferences custom_colours locations style convert kennel)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
@@ -35,6 +35,7 @@ settings_for() {
     locations)      echo "fuzz/seeds/locations|xml.dict|4096" ;;
     style)          echo "fuzz/seeds/style|xml.dict|8192" ;;
     convert)        echo "tests/data/convert/*.dg2|dg2.dict|16384" ;;
+    kennel)         echo "fuzz/seeds/kennel|kennel.dict|8192" ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;
   esac
 }

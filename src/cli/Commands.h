@@ -13,6 +13,9 @@ int runShow(const Arguments &args);
 int runWrite(const Arguments &args);
 int runConvert(const Arguments &args);
 int runExport(const Arguments &args);
+int runKennel(const Arguments &args);
+int runPedigree(const Arguments &args);
+int runMating(const Arguments &args);
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;

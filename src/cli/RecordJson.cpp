@@ -14,35 +14,9 @@ namespace velmaro::cli {
 
 namespace {
 
-using TextFields = std::vector<std::pair<const char *, std::string DogRecord::*>>;
-
-// The text fields of one group of the record's table, as JSON names them.
-TextFields groupFields(const char *group)
-{
-    TextFields fields;
-    for (const RecordTextField &field : kRecordTextFields)
-        if (std::string_view(field.group) == group)
-            fields.emplace_back(field.element, field.member);
-    return fields;
-}
-
-const TextFields &generalFields()
-{
-    static const TextFields fields = groupFields("General");
-    return fields;
-}
-
-const TextFields &parentFields()
-{
-    static const TextFields fields = groupFields("Parents");
-    return fields;
-}
-
-const TextFields &additionalFields()
-{
-    static const TextFields fields = groupFields("Additional");
-    return fields;
-}
+const TextFields &generalFields() { return recordTextGroups()[0].fields; }
+const TextFields &parentFields() { return recordTextGroups()[1].fields; }
+const TextFields &additionalFields() { return recordTextGroups()[2].fields; }
 
 template <typename Row>
 std::vector<std::pair<const char *, std::string Row::*>> cellFields()
@@ -169,6 +143,11 @@ bool checkRecord(const DogRecord &record, std::string &error)
 
 } // namespace
 
+json textGroupToJson(const DogRecord &record, const RecordTextGroup &group)
+{
+    return fieldsToJson(record, group.fields);
+}
+
 json recordToJson(const DogRecord &record)
 {
     json breeding = json::array();
@@ -229,14 +208,7 @@ bool recordFromJson(const json &in, DogRecord &record, std::string &error)
 
 const char *outcomeName(LoadOutcome outcome)
 {
-    switch (outcome) {
-    case LoadOutcome::Loaded: return "loaded";
-    case LoadOutcome::NoFile: return "no-file";
-    case LoadOutcome::Unreadable: return "unreadable";
-    case LoadOutcome::NoElement: return "no-element";
-    case LoadOutcome::IncompatibleVersion: return "incompatible-version";
-    }
-    return "unreadable";
+    return loadOutcomeName(outcome);
 }
 
 } // namespace velmaro::cli

@@ -2,12 +2,16 @@
 #pragma once
 
 #include "record/DogRecord.h"
+#include "record/RecordFields.h"
 #include "record/RecordFile.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace velmaro::cli {
+
+// One group of the record's text values ("General", ...) as an object of the record's JSON.
+nlohmann::json textGroupToJson(const DogRecord &record, const RecordTextGroup &group);
 
 nlohmann::json recordToJson(const DogRecord &record);
 

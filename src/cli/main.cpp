@@ -13,6 +13,9 @@ constexpr const char *kUsage =
     "       velmaro-cli convert [--force] SOURCE.dg2 [DEST.dg4]\n"
     "       velmaro-cli convert [--force] --out-dir DIR FILE.dg2...\n"
     "       velmaro-cli export RECORD.dg4 PAGE.html [--style STYLE.xml]\n"
+    "       velmaro-cli kennel DIR [--json | --csv] [--cache CACHEDIR]\n"
+    "       velmaro-cli pedigree DIR DOG [--generations N] [--json] [--html OUT.html] [--cache CACHEDIR]\n"
+    "       velmaro-cli mating DIR SIRE DAM [--generations N] [--json] [--cache CACHEDIR]\n"
     "       velmaro-cli --help | --version\n";
 
 } // namespace
@@ -34,6 +37,12 @@ int main(int argc, char **argv)
         return runConvert(args);
     if (command == "export")
         return runExport(args);
+    if (command == "kennel")
+        return runKennel(args);
+    if (command == "pedigree")
+        return runPedigree(args);
+    if (command == "mating")
+        return runMating(args);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return kExitOk;

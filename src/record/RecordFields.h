@@ -1,13 +1,17 @@
 // The record's fields, described once: the text values with the group and element that hold them
 // in the ".dg4" file, and the five cells of a breeding and a medical row in list order. The
 // reader, the writer, the comparison, the window, the command line's JSON and the fuzz checks walk
-// these tables instead of naming every field again.
+// these tables instead of naming every field again; the kennel's listings and the JSON form take
+// the text values by group.
 #pragma once
 
 #include "record/DogRecord.h"
+#include "record/RecordFile.h"
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velmaro {
 
@@ -37,6 +41,18 @@ inline constexpr std::array<RecordTextField, 15> kRecordTextFields{{
     {"Additional", "Date", &DogRecord::Date},
     {"Additional", "ToWhom", &DogRecord::ToWhom},
 }};
+
+// The same text values by group ("General", "Parents", "Additional"), in file order, each with its
+// element names; made from kRecordTextFields.
+using TextFields = std::vector<std::pair<const char *, std::string DogRecord::*>>;
+struct RecordTextGroup {
+    const char *name;
+    TextFields fields;
+};
+const std::vector<RecordTextGroup> &recordTextGroups();
+
+// "loaded", "no-file", "unreadable", "no-element", "incompatible-version".
+const char *loadOutcomeName(LoadOutcome outcome);
 
 // A cell of a row: its element inside <RowData>, and its place in the row's struct.
 template <typename Row>

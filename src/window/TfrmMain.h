@@ -37,6 +37,7 @@ class TmbColorPreview;
 
 namespace velmaro {
 class ComboDataEditor;
+class KennelWindow;
 class NotesEdit;
 class ReportList;
 class SamplePanel;
@@ -125,6 +126,9 @@ public:
     QDateTime now() const { return m_clock(); }
     TfrmAbout *aboutBox() const { return m_about; }
     TfrmConvert *convertDialog() const { return m_convert; }
+    velmaro::KennelWindow *kennelWindow() const { return m_kennel; }
+    // Opens a record chosen outside the Open dialog, through the same unsaved-changes question.
+    void OpenDogRecordAsking(const QString &path);
     QTimer *dateTimer() const { return m_dateTimer; }
     // Lets a list of the Preferences page share the Insert and Delete keys of the row lists.
     void installListViewKeys(QWidget *list);
@@ -135,6 +139,7 @@ public slots:
     void mnuFileOpenDogRecordClick();
     void mnuFileSaveDogRecordClick();
     void mnuFileConvertV3DogRecordClick();
+    void mnuFileKennelClick();
     void mnuFileSaveAsHTMLClick();
     void mnuFileExitClick();
     void mnuHelpShowHelpClick();
@@ -265,6 +270,7 @@ private:
 
     // Commands (TfrmMainCommands.cpp)
     bool FormCloseQuery();
+    void openDogRecord(const std::function<std::optional<QString>()> &choose);
     void ListViewKeyUp(QWidget *list, int key);
     void allowClose();
     void setFileMenuEnabled(bool enabled);
@@ -297,6 +303,7 @@ private:
     QMenu *mnuHelp = nullptr;
     TfrmAbout *m_about = nullptr;
     TfrmConvert *m_convert = nullptr;
+    velmaro::KennelWindow *m_kennel = nullptr; // made when first asked for
 
     // Main page
     QComboBox *cboName = nullptr, *cboBreed = nullptr, *cboColor = nullptr, *cboSex = nullptr, *cboBorn = nullptr,

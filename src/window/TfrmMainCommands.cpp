@@ -56,7 +56,20 @@ void TfrmMain::mnuFileOpenDogRecordClick()
     request.title = "Opening Dog Record - Velmaro";
     request.initialFolder = defaultDialogFolder();
     request.mustExist = true;
+    openDogRecord([this, &request] { return m_dialogs.chooseFile(request); });
+}
 
+void TfrmMain::OpenDogRecordAsking(const QString &path)
+{
+    // While a row is being edited the File menu is off, and so is opening from outside it.
+    if (IsEditingRow(kPageBreeding) || IsEditingRow(kPageMedical))
+        return;
+    openDogRecord([path]() -> std::optional<QString> { return path; });
+}
+
+// Open's question about unsaved changes, then the record that choose gives (none: nothing opens).
+void TfrmMain::openDogRecord(const std::function<std::optional<QString>()> &choose)
+{
     if (hasUnsavedChanges()) {
         m_documentName.chop(1);
         const MessageButton answer =
@@ -66,7 +79,7 @@ void TfrmMain::mnuFileOpenDogRecordClick()
             putMarkBack();
             return;
         }
-        const std::optional<QString> chosen = m_dialogs.chooseFile(request);
+        const std::optional<QString> chosen = choose();
         if (!chosen) {
             putMarkBack();
             return;
@@ -74,7 +87,7 @@ void TfrmMain::mnuFileOpenDogRecordClick()
         LoadRecordFile(*chosen);
         return;
     }
-    if (const std::optional<QString> chosen = m_dialogs.chooseFile(request))
+    if (const std::optional<QString> chosen = choose())
         LoadRecordFile(*chosen);
 }
 

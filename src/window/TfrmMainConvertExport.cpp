@@ -1,13 +1,17 @@
-// File, Convert Dog Record and File, Export As HTML: the converter dialog made once with the window,
-// and the export of the record as its controls hold it now.
+// File, Convert Dog Record, File, Kennel and File, Export As HTML: the converter dialog made once
+// with the window, the kennel window made when first asked for, and the export of the record as its
+// controls hold it now.
 #include "window/TfrmMain.h"
 
 #include "convert/gui/TfrmConvert.h"
 #include "export/gui/ExportCommand.h"
 #include "controls/ReportList.h"
+#include "kennel/gui/KennelWindow.h"
+#include "platform/FileSystem.h"
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QStandardPaths>
 
 using namespace velmaro;
 
@@ -15,6 +19,26 @@ void TfrmMain::mnuFileConvertV3DogRecordClick()
 {
     // Unsaved changes are not asked about here; the converter opens its result without asking too.
     m_convert->exec();
+}
+
+void TfrmMain::mnuFileKennelClick()
+{
+    // The kennel opens on the Default Folder, or the documents folder when none is set.
+    if (!m_kennel) {
+        QString folder = txtPrefInitialOpenSaveDialogPath->text();
+        if (folder.isEmpty() || !folderExists(folder.toStdString()))
+            folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        m_kennel = new KennelWindow(folder, QString::fromStdString(m_locations.dataPath), m_dialogs,
+                                    [this](const QString &path) {
+                                        OpenDogRecordAsking(path);
+                                        raise();
+                                        activateWindow();
+                                    },
+                                    this);
+    }
+    m_kennel->show();
+    m_kennel->raise();
+    m_kennel->activateWindow();
 }
 
 void TfrmMain::mnuFileSaveAsHTMLClick()

@@ -1,0 +1,409 @@
+// The folder scan: list the record files, take what the cache still knows, read the rest in
+// parallel, and keep the cache up to date for the next scan.
+#include "kennel/KennelScan.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace velmaro {
+
+namespace {
+
+struct FoundFile {
+    std::string path;
+    uint64_t size = 0;
+    int64_t modified = 0;
+};
+
+bool isRecordFileName(const std::string &name)
+{
+    if (name.size() < 4)
+        return false;
+    const char *end = name.c_str() + name.size() - 4;
+    return end[0] == '.' && (end[1] == 'd' || end[1] == 'D') && (end[2] == 'g' || end[2] == 'G') && end[3] == '4';
+}
+
+// Walks the folder with the directory entries' own types, so that only record files are looked
+// at more closely; symbolic links to folders are not followed, so a link cannot make a loop.
+void walkFolder(int parentFd, const char *name, const std::string &path, std::vector<FoundFile> &files, int depth)
+{
+    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *entryName = entry->d_name;
+        if (std::strcmp(entryName, ".") == 0 || std::strcmp(entryName, "..") == 0)
+            continue;
+        unsigned char type = entry->d_type;
+        const bool recordName = isRecordFileName(entryName);
+        if (type != DT_DIR && !recordName && type != DT_UNKNOWN)
+            continue;
+        struct stat info {};
+        if (type == DT_DIR) {
+            if (depth < 64)
+                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, depth + 1);
+            continue;
+        }
+        if (::fstatat(fd, entryName, &info, 0) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode) && type == DT_UNKNOWN) {
+            if (depth < 64)
+                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, depth + 1);
+            continue;
+        }
+        if (!recordName || !S_ISREG(info.st_mode))
+            continue;
+        FoundFile found;
+        found.path = path + kPathSeparator + entryName;
+        found.size = static_cast<uint64_t>(info.st_size);
+        found.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        files.push_back(std::move(found));
+    }
+    ::closedir(dir);
+}
+
+std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable)
+{
+    std::vector<FoundFile> files;
+    std::error_code ec;
+    readable = fs::is_directory(folder, ec);
+    if (!readable)
+        return files;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        readable = false;
+        return files;
+    }
+    std::string base = folder;
+    while (base.size() > 1 && base.back() == kPathSeparator)
+        base.pop_back();
+    walkFolder(fd, ".", base, files, 0);
+    ::close(fd);
+    std::sort(files.begin(), files.end(), [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
+    return files;
+}
+
+// One record file read by the record reader. The listing has already told that it is a plain file
+// and how big it is, so the bytes are taken with one open and one read, without asking again.
+RecordLoad readListedRecord(const FoundFile &found)
+{
+    const int fd = ::open(found.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return RecordLoad{errno == ENOENT ? LoadOutcome::NoFile : LoadOutcome::Unreadable, {}, {}};
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(found.size) + 1);
+    std::size_t have = 0;
+    bool ok = true;
+    for (;;) {
+        if (have == bytes.size())
+            bytes.resize(bytes.size() * 2); // the file grew since it was listed
+        const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok)
+        return RecordLoad{LoadOutcome::Unreadable, {}, {}};
+    bytes.resize(have);
+    return readRecordText(bytes);
+}
+
+// The cache's bytes: a header, the dogs, and a checksum of everything before it.
+constexpr char kCacheMagic[] = "VelmaroKennelCache 1\n";
+
+uint64_t fnv1a(const char *data, std::size_t size)
+{
+    uint64_t hash = 1469598103934665603ULL;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+template <typename Number>
+void putNumber(std::string &out, Number value)
+{
+    char bytes[sizeof(Number)];
+    std::memcpy(bytes, &value, sizeof(Number));
+    out.append(bytes, sizeof(Number));
+}
+
+void putText(std::string &out, const std::string &text)
+{
+    putNumber(out, static_cast<uint32_t>(text.size()));
+    out += text;
+}
+
+class CacheReader {
+public:
+    CacheReader(const std::string &bytes, std::size_t end) : m_bytes(bytes), m_end(end) {}
+    template <typename Number>
+    bool number(Number &value)
+    {
+        if (m_end - m_at < sizeof(Number))
+            return false;
+        std::memcpy(&value, m_bytes.data() + m_at, sizeof(Number));
+        m_at += sizeof(Number);
+        return true;
+    }
+    bool text(std::string &value)
+    {
+        uint32_t size = 0;
+        if (!number(size) || m_end - m_at < size)
+            return false;
+        value.assign(m_bytes.data() + m_at, size);
+        m_at += size;
+        return true;
+    }
+    void skip(std::size_t size) { m_at += size; }
+    bool atEnd() const { return m_at == m_end; }
+
+private:
+    const std::string &m_bytes;
+    std::size_t m_end;
+    std::size_t m_at = 0;
+};
+
+// The record values the cache holds, in one place for writing and reading.
+constexpr std::string DogRecord::*kCachedValues[] = {
+    &DogRecord::Name, &DogRecord::Breed, &DogRecord::Color, &DogRecord::Gender, &DogRecord::DateBorn,
+    &DogRecord::Registration, &DogRecord::DateOfNorS, &DogRecord::DamName, &DogRecord::SireName,
+    &DogRecord::DamRegistration, &DogRecord::SireRegistration, &DogRecord::ObtainedFrom,
+    &DogRecord::FinalDisposition, &DogRecord::Date, &DogRecord::ToWhom};
+
+std::string normalFolder(const std::string &folder)
+{
+    std::error_code ec;
+    fs::path path = fs::absolute(folder, ec);
+    if (ec)
+        path = folder;
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == kPathSeparator)
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> findRecordFiles(const std::string &folder, bool *readable)
+{
+    bool ok = false;
+    std::vector<std::string> paths;
+    for (FoundFile &found : listRecordFiles(folder, ok))
+        paths.push_back(std::move(found.path));
+    if (readable)
+        *readable = ok;
+    return paths;
+}
+
+std::string kennelCachePath(const std::string &cacheFolder, const std::string &folder)
+{
+    const std::string key = normalFolder(folder);
+    char name[40];
+    std::snprintf(name, sizeof name, "kennel-%016llx.cache",
+                  static_cast<unsigned long long>(fnv1a(key.data(), key.size())));
+    return (fs::path(cacheFolder) / name).string();
+}
+
+std::string kennelCacheBytes(const std::vector<KennelDog> &dogs)
+{
+    std::string out(kCacheMagic);
+    out.reserve(dogs.size() * 256);
+    putNumber(out, static_cast<uint32_t>(dogs.size()));
+    for (const KennelDog &dog : dogs) {
+        putText(out, dog.file);
+        putNumber(out, static_cast<uint8_t>(dog.outcome));
+        putNumber(out, dog.fileSize);
+        putNumber(out, dog.modified);
+        putNumber(out, dog.breedingRows);
+        putNumber(out, dog.medicalRows);
+        for (const auto member : kCachedValues)
+            putText(out, dog.record.*member);
+    }
+    putNumber(out, fnv1a(out.data(), out.size()));
+    return out;
+}
+
+bool parseKennelCache(const std::string &bytes, std::vector<KennelDog> &dogs)
+{
+    dogs.clear();
+    const std::size_t magicSize = sizeof(kCacheMagic) - 1;
+    if (bytes.size() < magicSize + sizeof(uint32_t) + sizeof(uint64_t) || bytes.compare(0, magicSize, kCacheMagic) != 0)
+        return false;
+    const std::size_t end = bytes.size() - sizeof(uint64_t);
+    uint64_t checksum = 0;
+    std::memcpy(&checksum, bytes.data() + end, sizeof checksum);
+    if (checksum != fnv1a(bytes.data(), end))
+        return false;
+    CacheReader in(bytes, end);
+    in.skip(magicSize);
+    uint32_t count = 0;
+    if (!in.number(count) || count > end / 16)
+        return false;
+    dogs.resize(count);
+    for (KennelDog &dog : dogs) {
+        uint8_t outcome = 0;
+        if (!in.text(dog.file) || !in.number(outcome) || outcome > static_cast<uint8_t>(LoadOutcome::IncompatibleVersion)
+            || !in.number(dog.fileSize) || !in.number(dog.modified) || !in.number(dog.breedingRows)
+            || !in.number(dog.medicalRows)) {
+            dogs.clear();
+            return false;
+        }
+        dog.outcome = static_cast<LoadOutcome>(outcome);
+        dog.record.Style.FontName.clear();
+        for (const auto member : kCachedValues)
+            if (!in.text(dog.record.*member)) {
+                dogs.clear();
+                return false;
+            }
+    }
+    if (!in.atEnd()) {
+        dogs.clear();
+        return false;
+    }
+    return true;
+}
+
+KennelScan scanKennel(const std::string &folder, const KennelScanOptions &options)
+{
+    KennelScan scan;
+    // The cache is read on a second thread while this one lists the folder: each takes about as
+    // long as the other when nothing has changed.
+    const std::string cachePath = options.cacheFolder.empty() ? std::string() : kennelCachePath(options.cacheFolder, folder);
+    std::vector<KennelDog> cached;
+    const auto readCache = [&cachePath, &cached] {
+        std::string bytes;
+        if (!readFileBytes(cachePath, bytes) || !parseKennelCache(bytes, cached))
+            cached.clear();
+    };
+    std::thread cacheReader;
+    if (!cachePath.empty() && options.threads != 1)
+        cacheReader = std::thread(readCache);
+    else if (!cachePath.empty())
+        readCache();
+    std::vector<FoundFile> files = listRecordFiles(folder, scan.folderReadable);
+    if (cacheReader.joinable())
+        cacheReader.join();
+    if (!scan.folderReadable)
+        return scan;
+
+    // Both lists are in path order, so one pass pairs them up; when every file is still as the
+    // cache has it, the cache's dogs are the result as they stand.
+    std::vector<std::size_t> toRead;
+    std::size_t c = 0;
+    const auto unchanged = [&](std::size_t i) {
+        while (c < cached.size() && cached[c].file < files[i].path)
+            ++c;
+        return c < cached.size() && cached[c].file == files[i].path && cached[c].fileSize == files[i].size
+            && cached[c].modified == files[i].modified;
+    };
+    bool allUnchanged = cached.size() == files.size();
+    for (std::size_t i = 0; allUnchanged && i < files.size(); ++i)
+        allUnchanged = unchanged(i) && c == i;
+    const std::size_t cachedCount = cached.size();
+    if (allUnchanged) {
+        scan.dogs = std::move(cached);
+        scan.fromCache = scan.dogs.size();
+    } else {
+        c = 0;
+        scan.dogs.resize(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (unchanged(i)) {
+                scan.dogs[i] = std::move(cached[c++]);
+                ++scan.fromCache;
+            } else {
+                toRead.push_back(i);
+            }
+        }
+    }
+
+
+    std::mutex progressMutex;
+    std::size_t done = scan.fromCache;
+    const std::size_t total = files.size();
+    if (options.progress) {
+        std::lock_guard<std::mutex> lock(progressMutex);
+        options.progress(done, total);
+    }
+    std::vector<char> read(files.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (;;) {
+            if (options.cancel && options.cancel->load())
+                return;
+            const std::size_t n = next.fetch_add(1);
+            if (n >= toRead.size())
+                return;
+            const std::size_t i = toRead[n];
+            KennelDog dog = kennelDogFrom(files[i].path, readListedRecord(files[i]));
+            dog.fileSize = files[i].size;
+            dog.modified = files[i].modified;
+            scan.dogs[i] = std::move(dog);
+            read[i] = 1;
+            if (options.progress) {
+                std::lock_guard<std::mutex> lock(progressMutex);
+                options.progress(++done, total);
+            }
+        }
+    };
+    unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, toRead.size()));
+    if (threads <= 1) {
+        work();
+    } else {
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+        work();
+        for (std::thread &thread : pool)
+            thread.join();
+    }
+
+    if (options.cancel && options.cancel->load()) {
+        bool allRead = true;
+        for (std::size_t i : toRead)
+            allRead = allRead && read[i];
+        if (!allRead) {
+            scan.cancelled = true;
+            std::vector<KennelDog> kept;
+            for (std::size_t i = 0; i < files.size(); ++i)
+                if (!scan.dogs[i].file.empty())
+                    kept.push_back(std::move(scan.dogs[i]));
+            scan.dogs = std::move(kept);
+            return scan;
+        }
+    }
+
+    // The cache is written only when it would differ, so a look at an unchanged folder writes nothing.
+    if (!cachePath.empty() && (!toRead.empty() || cachedCount != scan.fromCache)) {
+        ensureFolder(options.cacheFolder);
+        replaceFileAtomically(cachePath, kennelCacheBytes(scan.dogs));
+    }
+    return scan;
+}
+
+} // namespace velmaro

@@ -1,0 +1,46 @@
+// Reading every dog record of a folder and its sub-folders, on every core, with a cache of what
+// was read so that a second look at an unchanged folder costs next to nothing.
+#pragma once
+
+#include "kennel/Kennel.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmaro {
+
+struct KennelScanOptions {
+    // The folder that holds the scan cache ("" for none). The cache of each scanned folder is one
+    // file there, replaced atomically after a scan that read anything new.
+    std::string cacheFolder;
+    unsigned threads = 0; // 0: one per core
+    // Called from the scanning threads, one call at a time, after each file.
+    std::function<void(std::size_t done, std::size_t total)> progress;
+    // Set from anywhere to stop the scan early; the files not yet read are left out.
+    const std::atomic<bool> *cancel = nullptr;
+};
+
+struct KennelScan {
+    bool folderReadable = false;
+    bool cancelled = false;
+    std::vector<KennelDog> dogs; // in the order of their paths
+    std::size_t fromCache = 0;   // dogs taken from the cache rather than read
+};
+
+// The ".dg4" files below folder (in any letter case; never the ".bak" or ".tmp" files of a save),
+// sorted by path. Folders that cannot be entered are passed over.
+std::vector<std::string> findRecordFiles(const std::string &folder, bool *readable = nullptr);
+
+KennelScan scanKennel(const std::string &folder, const KennelScanOptions &options = {});
+
+// Where the cache of folder is kept in cacheFolder.
+std::string kennelCachePath(const std::string &cacheFolder, const std::string &folder);
+
+// The cache as bytes and back; reading fails (false) for anything that is not a whole cache.
+std::string kennelCacheBytes(const std::vector<KennelDog> &dogs);
+bool parseKennelCache(const std::string &bytes, std::vector<KennelDog> &dogs);
+
+} // namespace velmaro

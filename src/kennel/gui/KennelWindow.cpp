@@ -1,0 +1,553 @@
+// The kennel window: its controls, the scan on a worker thread, and the commands.
+#include "kennel/gui/KennelWindow.h"
+
+#include "kennel/KennelCsv.h"
+#include "kennel/KennelScan.h"
+#include "kennel/Pedigree.h"
+#include "kennel/PedigreeHtml.h"
+#include "kennel/gui/PedigreeView.h"
+#include "platform/AtomicFile.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFileSystemWatcher>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
+#include <QTextDocument>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+namespace velmaro {
+
+namespace {
+
+// Files watched one by one only up to this many, to stay within the system's watch limits; beyond
+// it the folders are watched, which catches every save the program makes (a save replaces the file).
+constexpr int kMostFilesWatched = 2000;
+constexpr int kRescanDelayMs = 300;
+
+QString dogLabel(const KennelDog &dog)
+{
+    QString label = QString::fromStdString(dog.record.Name);
+    if (!dog.record.Registration.empty())
+        label += " (" + QString::fromStdString(dog.record.Registration) + ")";
+    return label;
+}
+
+void fillAncestors(QListWidget *list, const Kennel &kennel, const Inbreeding &inbreeding)
+{
+    list->clear();
+    for (const CommonAncestor &a : inbreeding.commonAncestors)
+        list->addItem(dogLabel(kennel.dog(a.dog)) + ": " + QString::fromStdString(coiPercent(a.contribution)));
+}
+
+void printWithDialog(QWidget *parent, const QString &html)
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QTextDocument document;
+    document.setHtml(html);
+    document.print(&printer);
+}
+
+} // namespace
+
+KennelWindow::KennelWindow(const QString &folder, const QString &cacheFolder, UserDialogs &dialogs, OpenDog openDog,
+                           QWidget *parent)
+    : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_openDog(std::move(openDog)), m_cacheFolder(cacheFolder)
+{
+    setObjectName("frmKennel");
+    setWindowTitle(kKennelWindowTitle);
+    m_print = [this](const QString &html) { printWithDialog(this, html); };
+    buildControls();
+    m_watcher = new QFileSystemWatcher(this);
+    m_rescanTimer = new QTimer(this);
+    m_rescanTimer->setSingleShot(true);
+    m_rescanTimer->setInterval(kRescanDelayMs);
+    connect(m_rescanTimer, &QTimer::timeout, this, &KennelWindow::rescan);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &KennelWindow::folderChanged);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &KennelWindow::folderChanged);
+    resize(1240, 860);
+    setFolder(folder);
+}
+
+KennelWindow::~KennelWindow()
+{
+    if (m_scanThread) {
+        m_cancel->store(true);
+        m_scanThread->wait();
+        delete m_scanThread;
+    }
+}
+
+void KennelWindow::buildControls()
+{
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel("Folder:", this));
+    txtKennelFolder = new QLineEdit(this);
+    txtKennelFolder->setObjectName("txtKennelFolder");
+    txtKennelFolder->setReadOnly(true);
+    top->addWidget(txtKennelFolder, 1);
+    cmdKennelFolder = new QPushButton("Change &Folder...", this);
+    cmdKennelFolder->setObjectName("cmdKennelFolder");
+    top->addWidget(cmdKennelFolder);
+    cmdExportCsv = new QPushButton("Export as &CSV...", this);
+    cmdExportCsv->setObjectName("cmdExportCsv");
+    top->addWidget(cmdExportCsv);
+
+    // Left: the filter, the dogs and the problems.
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    txtKennelFilter = new QLineEdit(left);
+    txtKennelFilter->setObjectName("txtKennelFilter");
+    txtKennelFilter->setPlaceholderText("Filter: type part of a name, registration, breed, ...");
+    txtKennelFilter->setClearButtonEnabled(true);
+    leftLayout->addWidget(txtKennelFilter);
+    m_model = new KennelTableModel(this);
+    m_filter = new KennelFilterModel(this);
+    m_filter->setSourceModel(m_model);
+    m_filter->setSortCaseSensitivity(Qt::CaseInsensitive);
+    tblKennel = new QTableView(left);
+    tblKennel->setObjectName("tblKennel");
+    tblKennel->setModel(m_filter);
+    tblKennel->setSortingEnabled(true);
+    tblKennel->sortByColumn(static_cast<int>(KennelColumn::Name), Qt::AscendingOrder);
+    tblKennel->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblKennel->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblKennel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblKennel->verticalHeader()->hide();
+    tblKennel->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    tblKennel->horizontalHeader()->setStretchLastSection(true);
+    tblKennel->setWordWrap(false);
+    tblKennel->installEventFilter(this);
+    leftLayout->addWidget(tblKennel, 3);
+    auto *problemsLabel = new QLabel("Problems:", left);
+    leftLayout->addWidget(problemsLabel);
+    lstKennelProblems = new QListWidget(left);
+    lstKennelProblems->setObjectName("lstKennelProblems");
+    leftLayout->addWidget(lstKennelProblems, 1);
+    auto *statusRow = new QHBoxLayout;
+    lblKennelStatus = new QLabel(left);
+    lblKennelStatus->setObjectName("lblKennelStatus");
+    statusRow->addWidget(lblKennelStatus, 1);
+    pbKennelScan = new QProgressBar(left);
+    pbKennelScan->setObjectName("pbKennelScan");
+    pbKennelScan->setVisible(false);
+    statusRow->addWidget(pbKennelScan, 1);
+    leftLayout->addLayout(statusRow);
+
+    // Right: the pedigree of the dog selected, then the test mating.
+    auto *right = new QWidget(this);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto *pedigreeBox = new QGroupBox("Pedigree", right);
+    auto *pedigreeLayout = new QVBoxLayout(pedigreeBox);
+    lblPedigreeDog = new QLabel("Select a dog to see its pedigree.", pedigreeBox);
+    lblPedigreeDog->setObjectName("lblPedigreeDog");
+    pedigreeLayout->addWidget(lblPedigreeDog);
+    m_pedigree = new PedigreeView(pedigreeBox);
+    auto *scroll = new QScrollArea(pedigreeBox);
+    scroll->setWidget(m_pedigree);
+    scroll->setWidgetResizable(true);
+    pedigreeLayout->addWidget(scroll, 1);
+    auto *coiRow = new QHBoxLayout;
+    lblCoi = new QLabel(pedigreeBox);
+    lblCoi->setObjectName("lblCoi");
+    coiRow->addWidget(lblCoi, 1);
+    cmdPrintPedigree = new QPushButton("&Print...", pedigreeBox);
+    cmdPrintPedigree->setObjectName("cmdPrintPedigree");
+    coiRow->addWidget(cmdPrintPedigree);
+    cmdSavePedigreeHtml = new QPushButton("Save as &HTML...", pedigreeBox);
+    cmdSavePedigreeHtml->setObjectName("cmdSavePedigreeHtml");
+    coiRow->addWidget(cmdSavePedigreeHtml);
+    pedigreeLayout->addLayout(coiRow);
+    lstCommonAncestors = new QListWidget(pedigreeBox);
+    lstCommonAncestors->setObjectName("lstCommonAncestors");
+    lstCommonAncestors->setMaximumHeight(52);
+    pedigreeLayout->addWidget(lstCommonAncestors);
+    rightLayout->addWidget(pedigreeBox, 1);
+
+    auto *matingBox = new QGroupBox("Test Mating", right);
+    auto *matingLayout = new QVBoxLayout(matingBox);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(new QLabel("Sire:", matingBox));
+    cboMatingSire = new QComboBox(matingBox);
+    cboMatingSire->setObjectName("cboMatingSire");
+    choices->addWidget(cboMatingSire, 1);
+    choices->addWidget(new QLabel("Dam:", matingBox));
+    cboMatingDam = new QComboBox(matingBox);
+    cboMatingDam->setObjectName("cboMatingDam");
+    choices->addWidget(cboMatingDam, 1);
+    matingLayout->addLayout(choices);
+    lblMatingCoi = new QLabel(matingBox);
+    lblMatingCoi->setObjectName("lblMatingCoi");
+    lblMatingCoi->setWordWrap(true);
+    matingLayout->addWidget(lblMatingCoi);
+    lstMatingAncestors = new QListWidget(matingBox);
+    lstMatingAncestors->setObjectName("lstMatingAncestors");
+    lstMatingAncestors->setMaximumHeight(52);
+    matingLayout->addWidget(lstMatingAncestors);
+    rightLayout->addWidget(matingBox, 0);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(splitter, 1);
+
+    connect(cmdKennelFolder, &QPushButton::clicked, this, &KennelWindow::cmdKennelFolderClick);
+    connect(cmdExportCsv, &QPushButton::clicked, this, &KennelWindow::cmdExportCsvClick);
+    connect(cmdPrintPedigree, &QPushButton::clicked, this, &KennelWindow::cmdPrintPedigreeClick);
+    connect(cmdSavePedigreeHtml, &QPushButton::clicked, this, &KennelWindow::cmdSavePedigreeHtmlClick);
+    connect(txtKennelFilter, &QLineEdit::textChanged, m_filter, &KennelFilterModel::setFilterText);
+    connect(tblKennel->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &KennelWindow::showSelectedDog);
+    connect(tblKennel, &QTableView::doubleClicked, this, &KennelWindow::openDogAt);
+    connect(cboMatingSire, qOverload<int>(&QComboBox::currentIndexChanged), this, &KennelWindow::updateMating);
+    connect(cboMatingDam, qOverload<int>(&QComboBox::currentIndexChanged), this, &KennelWindow::updateMating);
+    showSelectedDog();
+}
+
+void KennelWindow::setFolder(const QString &folder)
+{
+    m_folder = folder;
+    while (m_folder.size() > 1 && m_folder.endsWith('/'))
+        m_folder.chop(1);
+    txtKennelFolder->setText(m_folder);
+    rescan();
+}
+
+void KennelWindow::rescan()
+{
+    if (m_scanThread) {
+        m_rescanWanted = true;
+        return;
+    }
+    startScan();
+}
+
+void KennelWindow::startScan()
+{
+    m_rescanWanted = false;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    auto lastPercent = std::make_shared<std::atomic<int>>(-1);
+    KennelScanOptions options;
+    options.cacheFolder = m_cacheFolder.toStdString();
+    options.cancel = m_cancel.get();
+    // Progress reaches the window at most once per percent, so a big folder does not flood it.
+    options.progress = [this, lastPercent](std::size_t done, std::size_t total) {
+        const int percent = total ? static_cast<int>(done * 100 / total) : 100;
+        if (lastPercent->exchange(percent) == percent)
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, percent] {
+                pbKennelScan->setValue(percent);
+            },
+            Qt::QueuedConnection);
+    };
+    pbKennelScan->setRange(0, 100);
+    pbKennelScan->setValue(0);
+    pbKennelScan->setVisible(true);
+    const std::string folder = m_folder.toStdString();
+    const auto cancel = m_cancel;
+    m_scanThread = QThread::create([this, folder, options, cancel] {
+        KennelScan scan = scanKennel(folder, options);
+        if (cancel->load())
+            return;
+        auto snapshot = std::make_shared<KennelSnapshot>();
+        snapshot->folder = folder;
+        snapshot->folderReadable = scan.folderReadable;
+        snapshot->filter.setDogs(scan.dogs, folder);
+        snapshot->kennel = Kennel(std::move(scan.dogs));
+        std::shared_ptr<const KennelSnapshot> done = std::move(snapshot);
+        QMetaObject::invokeMethod(this, [this, done] { takeScan(done); }, Qt::QueuedConnection);
+    });
+    connect(m_scanThread, &QThread::finished, this, [this, thread = m_scanThread] {
+        thread->deleteLater();
+        if (m_scanThread == thread)
+            m_scanThread = nullptr;
+        if (m_rescanWanted)
+            startScan();
+    });
+    m_scanThread->start();
+}
+
+void KennelWindow::takeScan(std::shared_ptr<const KennelSnapshot> snapshot)
+{
+    // The dog selected stays selected when it is still there.
+    const int previous = selectedDog();
+    const std::string previousFile = previous >= 0 && m_snapshot ? m_snapshot->kennel.dog(previous).file : std::string();
+
+    m_snapshot = std::move(snapshot);
+    m_model->setSnapshot(m_snapshot);
+    m_filter->refilter();
+    pbKennelScan->setVisible(false);
+
+    const Kennel &kennel = m_snapshot->kennel;
+    lstKennelProblems->clear();
+    if (!m_snapshot->folderReadable) {
+        lblKennelStatus->setText("The folder cannot be read.");
+    } else {
+        lblKennelStatus->setText(QString::number(kennel.size()) + (kennel.size() == 1 ? " dog" : " dogs"));
+        for (const KennelProblem &problem : kennel.problems()) {
+            auto *item = new QListWidgetItem(QString::fromStdString(problem.message), lstKennelProblems);
+            QStringList files;
+            for (const std::string &file : problem.files)
+                files << QString::fromStdString(file);
+            item->setToolTip(files.join('\n'));
+        }
+    }
+    fillMatingChoices();
+    if (!previousFile.empty()) {
+        const int again = kennel.findByFile(previousFile);
+        const QModelIndex source = again >= 0 ? m_model->index(again, 0) : QModelIndex();
+        const QModelIndex shown = m_filter->mapFromSource(source);
+        if (shown.isValid())
+            tblKennel->setCurrentIndex(shown);
+    }
+    showSelectedDog();
+    watchFolder();
+    emit scanFinished();
+}
+
+void KennelWindow::watchFolder()
+{
+    const QStringList watched = m_watcher->directories() + m_watcher->files();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    if (!m_snapshot || !m_snapshot->folderReadable)
+        return;
+    QStringList paths{m_folder};
+    QDirIterator folders(m_folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        paths << folders.next();
+    const auto &dogs = m_snapshot->kennel.dogs();
+    if (static_cast<int>(dogs.size()) <= kMostFilesWatched)
+        for (const KennelDog &dog : dogs)
+            paths << QString::fromStdString(dog.file);
+    m_watcher->addPaths(paths);
+}
+
+// A burst of changes (a save writes, renames and removes) gives one scan, a moment after the last;
+// while the window is hidden the scan waits until it is shown again.
+void KennelWindow::folderChanged()
+{
+    if (!isVisible()) {
+        m_changedWhileHidden = true;
+        return;
+    }
+    m_rescanTimer->start();
+}
+
+void KennelWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_changedWhileHidden) {
+        m_changedWhileHidden = false;
+        rescan();
+    }
+}
+
+int KennelWindow::selectedDog() const
+{
+    const QModelIndex current = tblKennel->currentIndex();
+    if (!current.isValid() || !m_snapshot)
+        return kNoDog;
+    return m_filter->mapToSource(current).row();
+}
+
+void KennelWindow::showSelectedDog()
+{
+    const int dog = selectedDog();
+    const bool shown = dog != kNoDog && m_snapshot->kennel.dog(dog).readable();
+    cmdPrintPedigree->setEnabled(shown);
+    cmdSavePedigreeHtml->setEnabled(shown);
+    lstCommonAncestors->clear();
+    if (!shown) {
+        m_pedigree->clear();
+        lblPedigreeDog->setText("Select a dog to see its pedigree.");
+        lblCoi->clear();
+        return;
+    }
+    const Kennel &kennel = m_snapshot->kennel;
+    const Inbreeding inbreeding = inbreedingOf(kennel, dog, kDefaultCoiGenerations);
+    std::set<int> common;
+    for (const CommonAncestor &a : inbreeding.commonAncestors)
+        common.insert(a.dog);
+    m_pedigree->setPedigree(pedigreeOf(kennel, dog, kDefaultPedigreeGenerations), kDefaultPedigreeGenerations,
+                            std::move(common));
+    lblPedigreeDog->setText(dogLabel(kennel.dog(dog)));
+    lblCoi->setText("COI (" + QString::number(kDefaultCoiGenerations) + " generations): "
+                    + QString::fromStdString(coiPercent(inbreeding.coi)));
+    fillAncestors(lstCommonAncestors, kennel, inbreeding);
+}
+
+void KennelWindow::fillMatingChoices()
+{
+    const QString sireFile = cboMatingSire->currentData().toString();
+    const QString damFile = cboMatingDam->currentData().toString();
+    const QSignalBlocker blockSire(cboMatingSire);
+    const QSignalBlocker blockDam(cboMatingDam);
+    cboMatingSire->clear();
+    cboMatingDam->clear();
+    const Kennel &kennel = m_snapshot->kennel;
+    std::vector<std::pair<QString, int>> order;
+    for (int i = 0; i < kennel.size(); ++i)
+        if (kennel.dog(i).readable())
+            order.emplace_back(QString::fromStdString(kennel.dog(i).record.Name), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
+    // Sires are the males, dams the females; a dog whose sex is neither is offered as both.
+    for (const auto &[name, i] : order) {
+        const KennelDog &dog = kennel.dog(i);
+        const QString file = QString::fromStdString(dog.file);
+        if (dog.record.Gender != "F")
+            cboMatingSire->addItem(dogLabel(dog), file);
+        if (dog.record.Gender != "M")
+            cboMatingDam->addItem(dogLabel(dog), file);
+    }
+    cboMatingSire->setCurrentIndex(std::max(0, cboMatingSire->findData(sireFile)));
+    cboMatingDam->setCurrentIndex(std::max(0, cboMatingDam->findData(damFile)));
+    updateMating();
+}
+
+void KennelWindow::updateMating()
+{
+    lstMatingAncestors->clear();
+    if (!m_snapshot || cboMatingSire->currentIndex() < 0 || cboMatingDam->currentIndex() < 0) {
+        lblMatingCoi->setText("Choose a sire and a dam to see the COI of their litter.");
+        return;
+    }
+    const Kennel &kennel = m_snapshot->kennel;
+    const int sire = kennel.findByFile(cboMatingSire->currentData().toString().toStdString());
+    const int dam = kennel.findByFile(cboMatingDam->currentData().toString().toStdString());
+    if (sire == kNoDog || dam == kNoDog)
+        return;
+    const Inbreeding litter = testMating(kennel, sire, dam, kDefaultCoiGenerations);
+    lblMatingCoi->setText("COI of the litter (" + QString::number(kDefaultCoiGenerations)
+                          + " generations): " + QString::fromStdString(coiPercent(litter.coi)));
+    fillAncestors(lstMatingAncestors, kennel, litter);
+}
+
+bool KennelWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tblKennel && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openDogAt(tblKennel->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KennelWindow::openDogAt(const QModelIndex &index)
+{
+    if (!index.isValid() || !m_snapshot || !m_openDog)
+        return;
+    const int dog = m_filter->mapToSource(index).row();
+    m_openDog(QString::fromStdString(m_snapshot->kennel.dog(dog).file));
+}
+
+void KennelWindow::cmdKennelFolderClick()
+{
+    FolderDialogRequest request;
+    request.title = "Choose the Kennel Folder - Velmaro";
+    request.statusText = "Choose the folder that holds your dog records:";
+    request.initialFolder = m_folder;
+    if (const std::optional<QString> chosen = m_dialogs.chooseFolder(request))
+        setFolder(*chosen);
+}
+
+void KennelWindow::reportSaveFailure(const QString &what, const std::string &detail)
+{
+    MessageRequest request;
+    request.text = what + " could not be saved: " + QString::fromStdString(detail);
+    request.caption = "Error: Cannot save file.";
+    request.icon = MessageIcon::Error;
+    m_dialogs.message(request);
+}
+
+void KennelWindow::cmdExportCsvClick()
+{
+    if (!m_snapshot)
+        return;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = "Exporting Kennel - Velmaro";
+    request.filter = "CSV Files (*.csv)|*.csv";
+    request.defaultExtension = ".csv";
+    request.initialFolder = m_folder;
+    request.proposedName = "kennel.csv";
+    request.confirmOverwrite = true;
+    const std::optional<QString> chosen = m_dialogs.chooseFile(request);
+    if (!chosen)
+        return;
+    const SaveResult saved =
+        replaceFileAtomically(chosen->toStdString(), kennelCsv(m_snapshot->kennel.dogs(), m_snapshot->folder));
+    if (!saved.ok())
+        reportSaveFailure("The kennel list", saved.detail);
+}
+
+QString KennelWindow::pedigreeHtmlOfSelected() const
+{
+    const int dog = selectedDog();
+    if (dog == kNoDog || !m_pedigree->tree())
+        return {};
+    const Kennel &kennel = m_snapshot->kennel;
+    const Inbreeding inbreeding = inbreedingOf(kennel, dog, kDefaultCoiGenerations);
+    return QString::fromStdString(pedigreeHtml(
+        {&kennel, dog, m_pedigree->tree(), m_pedigree->generations(), &inbreeding, kDefaultCoiGenerations}));
+}
+
+void KennelWindow::cmdPrintPedigreeClick()
+{
+    const QString html = pedigreeHtmlOfSelected();
+    if (!html.isEmpty() && m_print)
+        m_print(html);
+}
+
+void KennelWindow::cmdSavePedigreeHtmlClick()
+{
+    const QString html = pedigreeHtmlOfSelected();
+    if (html.isEmpty())
+        return;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = "Saving Pedigree - Velmaro";
+    request.filter = "Web Page Files (*.html)|*.html";
+    request.defaultExtension = ".html";
+    request.initialFolder = m_folder;
+    request.proposedName = "pedigree.html";
+    request.confirmOverwrite = true;
+    const std::optional<QString> chosen = m_dialogs.chooseFile(request);
+    if (!chosen)
+        return;
+    const SaveResult saved = replaceFileAtomically(chosen->toStdString(), html.toStdString());
+    if (!saved.ok())
+        reportSaveFailure("The pedigree page", saved.detail);
+}
+
+} // namespace velmaro

@@ -1,0 +1,116 @@
+// The kennel window: every dog of a folder in a table with a filter, the problems found, the
+// pedigree and COI of the dog selected, and a test mating of any sire and dam of the kennel. The
+// folder is scanned on a worker thread and again whenever files there are saved, added or removed.
+#pragma once
+
+#include "kennel/gui/KennelTableModel.h"
+#include "controls/UserDialogs.h"
+
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QThread;
+class QTimer;
+
+namespace velmaro {
+
+class PedigreeView;
+
+inline constexpr const char *kKennelWindowTitle = "Kennel - Velmaro";
+
+class KennelWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Opens a record in the main window (through its unsaved-changes question).
+    using OpenDog = std::function<void(const QString &path)>;
+    // Prints a page given as HTML; the default shows the print dialog.
+    using PrintPage = std::function<void(const QString &html)>;
+
+    // cacheFolder holds the scan cache ("" for none).
+    KennelWindow(const QString &folder, const QString &cacheFolder, UserDialogs &dialogs, OpenDog openDog,
+                 QWidget *parent = nullptr);
+    ~KennelWindow() override;
+
+    void setPrinter(PrintPage printer) { m_print = std::move(printer); }
+    QString folder() const { return m_folder; }
+    // Scans the folder (again); the table follows when the scan is done.
+    void setFolder(const QString &folder);
+    void rescan();
+    bool scanning() const { return m_scanThread != nullptr; }
+    const KennelSnapshot *snapshot() const { return m_snapshot.get(); }
+
+public slots:
+    void cmdKennelFolderClick();
+    void cmdExportCsvClick();
+    void cmdPrintPedigreeClick();
+    void cmdSavePedigreeHtmlClick();
+
+signals:
+    // A scan has been taken into the window.
+    void scanFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void startScan();
+    void takeScan(std::shared_ptr<const KennelSnapshot> snapshot);
+    void watchFolder();
+    void folderChanged();
+    void showSelectedDog();
+    void updateMating();
+    void fillMatingChoices();
+    int selectedDog() const;
+    void openDogAt(const QModelIndex &index);
+    QString pedigreeHtmlOfSelected() const;
+    void reportSaveFailure(const QString &what, const std::string &detail);
+
+    UserDialogs &m_dialogs;
+    OpenDog m_openDog;
+    PrintPage m_print;
+    QString m_folder;
+    QString m_cacheFolder;
+    std::shared_ptr<const KennelSnapshot> m_snapshot;
+
+    QThread *m_scanThread = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    bool m_rescanWanted = false;
+    bool m_changedWhileHidden = false;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_rescanTimer = nullptr;
+
+    QLineEdit *txtKennelFolder = nullptr;
+    QPushButton *cmdKennelFolder = nullptr;
+    QPushButton *cmdExportCsv = nullptr;
+    QProgressBar *pbKennelScan = nullptr;
+    QLabel *lblKennelStatus = nullptr;
+    QLineEdit *txtKennelFilter = nullptr;
+    QTableView *tblKennel = nullptr;
+    KennelTableModel *m_model = nullptr;
+    KennelFilterModel *m_filter = nullptr;
+    QListWidget *lstKennelProblems = nullptr;
+    QLabel *lblPedigreeDog = nullptr;
+    PedigreeView *m_pedigree = nullptr;
+    QLabel *lblCoi = nullptr;
+    QListWidget *lstCommonAncestors = nullptr;
+    QPushButton *cmdPrintPedigree = nullptr;
+    QPushButton *cmdSavePedigreeHtml = nullptr;
+    QComboBox *cboMatingSire = nullptr;
+    QComboBox *cboMatingDam = nullptr;
+    QLabel *lblMatingCoi = nullptr;
+    QListWidget *lstMatingAncestors = nullptr;
+};
+
+} // namespace velmaro

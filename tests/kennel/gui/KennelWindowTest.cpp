@@ -1,0 +1,317 @@
+// The kennel window on a real folder: table, filter, problems, pedigree and COI, test mating,
+// opening a dog, exports, and the list following the folder. Driven by keys and mouse clicks.
+#include "kennel/KennelCsv.h"
+#include "kennel/gui/KennelWindow.h"
+#include "kennel/gui/PedigreeView.h"
+#include "record/RecordFile.h"
+#include "window/ScriptedDialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace velmaro;
+
+namespace {
+
+DogRecord dogRecord(const std::string &name, const std::string &registration, const std::string &sex,
+                    const std::string &sire = "", const std::string &dam = "")
+{
+    DogRecord r;
+    r.Name = name;
+    r.Registration = registration;
+    r.Gender = sex;
+    r.SireRegistration = sire;
+    r.DamRegistration = dam;
+    r.Breed = "Beagle";
+    return r;
+}
+
+class KennelWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir temporary;
+    ScriptedDialogs dialogs;
+    QStringList opened;
+    std::unique_ptr<KennelWindow> window;
+
+    QString kennelFolder() const { return temporary.path() + "/dogs"; }
+    QString file(const QString &name) const { return kennelFolder() + "/" + name; }
+
+    void save(const QString &name, const DogRecord &record) const
+    {
+        QDir().mkpath(QFileInfo(file(name)).path());
+        ASSERT_TRUE(saveRecordFile(file(name).toStdString(), record).ok());
+    }
+
+    // Max and Molly's son and daughter, and their daughter Pup; Rex's record calls Max his dam.
+    void writeKennel() const
+    {
+        save("Max.dg4", dogRecord("Max", "M-1", "M"));
+        save("Molly.dg4", dogRecord("Molly", "F-1", "F"));
+        save("Brother.dg4", dogRecord("Brother", "M-2", "M", "M-1", "F-1"));
+        save("Sister.dg4", dogRecord("Sister", "F-2", "F", "M-1", "F-1"));
+        save("litter/Pup.dg4", dogRecord("Pup", "P-1", "F", "M-2", "F-2"));
+        save("Rex.dg4", dogRecord("Rex", "R-1", "M", "", "M-1"));
+    }
+
+    void open()
+    {
+        window = std::make_unique<KennelWindow>(kennelFolder(), temporary.path() + "/data/", dialogs,
+                                                [this](const QString &path) { opened << path; });
+        window->show();
+        waitForScan();
+    }
+
+    void waitForScan() const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window->snapshot() && !window->scanning(); }, 10000));
+        QApplication::processEvents();
+    }
+
+    template <typename T>
+    T *find(const char *name) const
+    {
+        T *widget = window->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QTableView *table() const { return find<QTableView>("tblKennel"); }
+
+    int rows() const { return table()->model()->rowCount(); }
+
+    QStringList names() const
+    {
+        QStringList shown;
+        for (int row = 0; row < rows(); ++row)
+            shown << table()->model()->index(row, 0).data().toString();
+        return shown;
+    }
+
+    QModelIndex rowNamed(const QString &name) const
+    {
+        for (int row = 0; row < rows(); ++row)
+            if (table()->model()->index(row, 0).data().toString() == name)
+                return table()->model()->index(row, 0);
+        return {};
+    }
+
+    void clickDog(const QString &name) const
+    {
+        const QModelIndex index = rowNamed(name);
+        ASSERT_TRUE(index.isValid()) << name.toStdString();
+        table()->scrollTo(index);
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->visualRect(index).center());
+    }
+
+    void click(const char *button) const { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+};
+
+} // namespace
+
+TEST_F(KennelWindowTest, ShowsEveryDogSortedWithTheProblems)
+{
+    writeKennel();
+    open();
+    EXPECT_EQ(window->windowTitle(), "Kennel - Velmaro");
+    EXPECT_EQ(names(), QStringList({"Brother", "Max", "Molly", "Pup", "Rex", "Sister"}));
+    EXPECT_EQ(table()->model()->headerData(1, Qt::Horizontal).toString(), "Registration #");
+    EXPECT_EQ(table()->model()->index(3, static_cast<int>(KennelColumn::File)).data().toString(), "litter/Pup.dg4");
+    auto *problems = find<QListWidget>("lstKennelProblems");
+    ASSERT_EQ(problems->count(), 1);
+    EXPECT_EQ(problems->item(0)->text(), "The dam of \"Rex\" is \"Max\", whose record says male");
+    EXPECT_EQ(find<QLabel>("lblKennelStatus")->text(), "6 dogs");
+    EXPECT_FALSE(find<QProgressBar>("pbKennelScan")->isVisible());
+
+    // A click on a column heading sorts by it, a second click the other way round.
+    const int registration = static_cast<int>(KennelColumn::Registration);
+    auto *header = table()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(registration) + 5, header->height() / 2));
+    EXPECT_EQ(names().first(), "Molly"); // F-1
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(registration) + 5, header->height() / 2));
+    EXPECT_EQ(names().first(), "Rex"); // R-1
+}
+
+TEST_F(KennelWindowTest, FilterSearchesEveryColumnAsYouType)
+{
+    writeKennel();
+    open();
+    auto *filter = find<QLineEdit>("txtKennelFilter");
+    QTest::keyClicks(filter, "m-");
+    EXPECT_EQ(names(), QStringList({"Brother", "Max"}));
+    QTest::keyClicks(filter, "2");
+    EXPECT_EQ(names(), QStringList({"Brother"}));
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    EXPECT_EQ(rows(), 6);
+    QTest::keyClicks(filter, "LITTER/");
+    EXPECT_EQ(names(), QStringList({"Pup"}));
+}
+
+TEST_F(KennelWindowTest, SelectedDogShowsItsPedigreeAndCoi)
+{
+    writeKennel();
+    open();
+    EXPECT_EQ(find<QLabel>("lblPedigreeDog")->text(), "Select a dog to see its pedigree.");
+    EXPECT_FALSE(find<QPushButton>("cmdPrintPedigree")->isEnabled());
+    clickDog("Pup");
+    EXPECT_EQ(find<QLabel>("lblPedigreeDog")->text(), "Pup (P-1)");
+    EXPECT_EQ(find<QLabel>("lblCoi")->text(), "COI (10 generations): 25.00%");
+    auto *ancestors = find<QListWidget>("lstCommonAncestors");
+    ASSERT_EQ(ancestors->count(), 2);
+    EXPECT_EQ(ancestors->item(0)->text(), "Max (M-1): 12.50%");
+    const PedigreeNode *tree = window->findChild<PedigreeView *>("pedigreeView")->tree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->sire->name, "Brother");
+    EXPECT_EQ(tree->dam->dam->name, "Molly");
+
+    // The keyboard moves the selection, and the pedigree follows.
+    QTest::keyClick(table(), Qt::Key_Down);
+    EXPECT_EQ(find<QLabel>("lblPedigreeDog")->text(), "Rex (R-1)");
+    EXPECT_EQ(find<QLabel>("lblCoi")->text(), "COI (10 generations): 0.00%");
+}
+
+TEST_F(KennelWindowTest, EnterAndDoubleClickOpenTheDog)
+{
+    writeKennel();
+    open();
+    clickDog("Sister");
+    QTest::keyClick(table(), Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({file("Sister.dg4")}));
+    const QModelIndex pup = rowNamed("Pup");
+    // A double click as the window system delivers it: press, release, double click, release.
+    const QPointF at = table()->visualRect(pup).center();
+    const QPointF global = table()->viewport()->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const bool released = type == QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, global, Qt::LeftButton, released ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(table()->viewport(), &event);
+    }
+    EXPECT_EQ(opened, QStringList({file("Sister.dg4"), file("litter/Pup.dg4")}));
+}
+
+TEST_F(KennelWindowTest, TestMatingOfAnySireAndDam)
+{
+    writeKennel();
+    open();
+    auto *sire = find<QComboBox>("cboMatingSire");
+    auto *dam = find<QComboBox>("cboMatingDam");
+    QStringList sires;
+    for (int i = 0; i < sire->count(); ++i)
+        sires << sire->itemText(i);
+    EXPECT_EQ(sires, QStringList({"Brother (M-2)", "Max (M-1)", "Rex (R-1)"}));
+    EXPECT_EQ(dam->count(), 3);
+    // Brother with his mother Molly.
+    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(), "COI of the litter (10 generations): 25.00%");
+    QTest::keyClick(dam, Qt::Key_Down); // Pup, his daughter by his full sister
+    EXPECT_EQ(dam->currentText(), "Pup (P-1)");
+    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(), "COI of the litter (10 generations): 37.50%");
+    QTest::keyClick(dam, Qt::Key_Down); // Sister
+    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(), "COI of the litter (10 generations): 25.00%");
+    EXPECT_EQ(find<QListWidget>("lstMatingAncestors")->count(), 2);
+    QTest::keyClick(sire, Qt::Key_End); // Rex, whose only known parent is Max
+    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(), "COI of the litter (10 generations): 12.50%");
+}
+
+TEST_F(KennelWindowTest, ListFollowsTheFolder)
+{
+    writeKennel();
+    open();
+    clickDog("Rex");
+    save("new/Nell.dg4", dogRecord("Nell", "N-1", "F"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rows() == 7; }, 10000)) << "an added file appears";
+    EXPECT_TRUE(rowNamed("Nell").isValid());
+    EXPECT_EQ(find<QLabel>("lblPedigreeDog")->text(), "Rex (R-1)") << "the selection stays";
+
+    save("Max.dg4", dogRecord("Max the Second", "M-1", "M"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rowNamed("Max the Second").isValid(); }, 10000)) << "a saved file";
+    EXPECT_TRUE(find<QListWidget>("lstKennelProblems")->item(0)->text().contains("Max the Second"));
+
+    QFile::remove(file("Rex.dg4"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rows() == 6; }, 10000)) << "a removed file goes";
+    EXPECT_EQ(find<QListWidget>("lstKennelProblems")->count(), 0);
+
+    // Closed, the window waits; shown again, it catches up.
+    window->close();
+    QFile::remove(file("new/Nell.dg4"));
+    QTest::qWait(600);
+    EXPECT_EQ(rows(), 6);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rows() == 5; }, 10000)) << "the change made while closed";
+}
+
+TEST_F(KennelWindowTest, ExportsAndPrints)
+{
+    writeKennel();
+    open();
+    const QString csvPath = temporary.path() + "/kennel.csv";
+    dialogs.fileAnswers.push_back(csvPath);
+    click("cmdExportCsv");
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Exporting Kennel - Velmaro");
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "CSV Files (*.csv)|*.csv");
+    EXPECT_TRUE(dialogs.fileRequests[0].confirmOverwrite);
+    QFile csv(csvPath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const std::string expected = kennelCsv(window->snapshot()->kennel.dogs(), kennelFolder().toStdString());
+    EXPECT_EQ(csv.readAll().toStdString(), expected);
+
+    clickDog("Pup");
+    const QString htmlPath = temporary.path() + "/pup.html";
+    dialogs.fileAnswers.push_back(htmlPath);
+    click("cmdSavePedigreeHtml");
+    EXPECT_EQ(dialogs.fileRequests.back().title, "Saving Pedigree - Velmaro");
+    QFile html(htmlPath);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(page.contains("<title>Pedigree of Pup</title>"));
+    EXPECT_TRUE(page.contains("COI over 10 generations: <b>25.00%</b>"));
+
+    QString printed;
+    window->setPrinter([&printed](const QString &text) { printed = text; });
+    click("cmdPrintPedigree");
+    EXPECT_EQ(printed, page);
+
+    // A page that cannot be written is reported.
+    dialogs.fileAnswers.push_back(temporary.path() + "/no/such/folder/p.html");
+    click("cmdSavePedigreeHtml");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Error: Cannot save file.");
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("The pedigree page could not be saved: "));
+}
+
+TEST_F(KennelWindowTest, AnotherFolderIsChosenAndAMissingOneSaysSo)
+{
+    writeKennel();
+    window = std::make_unique<KennelWindow>(temporary.path() + "/missing", QString(), dialogs, nullptr);
+    window->show();
+    waitForScan();
+    EXPECT_EQ(find<QLabel>("lblKennelStatus")->text(), "The folder cannot be read.");
+    EXPECT_EQ(rows(), 0);
+
+    dialogs.folderAnswers.push_back(kennelFolder() + "/litter");
+    click("cmdKennelFolder");
+    ASSERT_EQ(dialogs.folderRequests.size(), 1u);
+    EXPECT_EQ(dialogs.folderRequests[0].title, "Choose the Kennel Folder - Velmaro");
+    EXPECT_TRUE(find<QProgressBar>("pbKennelScan")->isVisible()) << "the bar shows while the folder is scanned";
+    waitForScan();
+    EXPECT_FALSE(find<QProgressBar>("pbKennelScan")->isVisible());
+    EXPECT_EQ(names(), QStringList({"Pup"}));
+    EXPECT_EQ(find<QLineEdit>("txtKennelFolder")->text(), kennelFolder() + "/litter");
+}
