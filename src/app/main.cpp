@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     // The main window makes itself the owner of the dialogs as it is created.
     velmaro::QtUserDialogs dialogs;
     app.setDialogs(&dialogs);
-    TfrmMain window(programFolder, line.records, [] { return QDateTime::currentDateTime(); }, dialogs,
+    velmaro::TfrmMain window(programFolder, line.records, [] { return QDateTime::currentDateTime(); }, dialogs,
                     environmentVariable);
     velmaro::closeOnTerminationSignals(window);
     window.show();

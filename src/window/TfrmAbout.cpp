@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+namespace velmaro {
+
 namespace {
 constexpr const char *kAuthorCredit = "the Velmaro authors";
 }
@@ -141,3 +143,5 @@ void TfrmAbout::cmdCloseClick()
     hide();
     done(QDialog::Accepted);
 }
+
+} // namespace velmaro

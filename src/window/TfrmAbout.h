@@ -9,6 +9,9 @@
 
 class QLabel;
 class QTextEdit;
+
+namespace velmaro {
+
 class TBitBtnNew;
 
 inline constexpr const char *kWebsiteErrorText = "An error occured while trying to open the website.";
@@ -38,3 +41,5 @@ private:
     velmaro::ShellOpener m_opener;
     TBitBtnNew *m_close = nullptr;
 };
+
+} // namespace velmaro

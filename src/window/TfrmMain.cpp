@@ -25,7 +25,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -579,3 +579,5 @@ void TfrmMain::buildPreferencesPage(QWidget *page)
     connect(cmdPrefStyleSelectionFilePath, &TBitBtnNew::RightClick, this,
             &TfrmMain::cmdPrefStyleSelectionFilePathRightClick);
 }
+
+} // namespace velmaro

@@ -30,19 +30,19 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
-class TBitBtnNew;
-class TfrmAbout;
-class TfrmConvert;
-class TmbColorPreview;
 
 namespace velmaro {
+
 class ComboDataEditor;
 class KennelWindow;
 class NotesEdit;
 class ReportList;
 class SamplePanel;
 struct RowColours;
-}
+class TBitBtnNew;
+class TfrmAbout;
+class TfrmConvert;
+class TmbColorPreview;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -334,3 +334,5 @@ private:
     QGroupBox *grpPrefComboDataEditor = nullptr;
     velmaro::ComboDataEditor *m_comboEditor = nullptr;
 };
+
+} // namespace velmaro

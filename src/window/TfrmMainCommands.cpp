@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -254,3 +254,5 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace velmaro

@@ -13,7 +13,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 
-using namespace velmaro;
+namespace velmaro {
 
 void TfrmMain::mnuFileConvertV3DogRecordClick()
 {
@@ -54,3 +54,5 @@ void TfrmMain::mnuFileSaveAsHTMLClick()
     // The creation date is written with the user's own month names and designators.
     exportRecordAsHtml(m_dialogs, input, QLocale());
 }
+
+} // namespace velmaro

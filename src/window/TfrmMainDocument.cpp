@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -374,3 +374,5 @@ MessageButton TfrmMain::ask(const QString &text, const QString &caption, int but
     request.defaultButton = defaultButton;
     return m_dialogs.message(request);
 }
+
+} // namespace velmaro

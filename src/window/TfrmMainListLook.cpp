@@ -10,7 +10,7 @@
 
 #include <QCheckBox>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -122,3 +122,5 @@ void TfrmMain::cmdPrefRowColorsResetClick()
     pnlPrefOddRowColor->setFontColor(kClWindowText);
     pnlPrefEvenRowColor->setFontColor(kClWindowText);
 }
+
+} // namespace velmaro

@@ -20,7 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -270,3 +270,5 @@ void TfrmMain::comboListCommitted(int listId)
     default: break;
     }
 }
+
+} // namespace velmaro

@@ -17,7 +17,7 @@
 #include <exception>
 #include <stdexcept>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -269,3 +269,5 @@ void TfrmMain::cmdAddMedicalRecordClick() { addOrCommitRow(m_medical); }
 void TfrmMain::cmdCancelMedicalEditClick() { cancelRowEdit(m_medical); }
 void TfrmMain::cmdDeleteMedicalRecordClick() { deleteSelectedRows(m_medical); }
 void TfrmMain::lvwMedicalDblClick() { beginRowEdit(m_medical); }
+
+} // namespace velmaro

@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 constexpr const char *kV3RecordExtension = ".dg2";
@@ -108,3 +108,5 @@ bool TfrmMain::nativeEvent(const QByteArray &eventType, void *message, qintptr *
     // The message also takes its standard course, like every other one.
     return QMainWindow::nativeEvent(eventType, message, result);
 }
+
+} // namespace velmaro

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <utility>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -194,3 +194,5 @@ void TfrmConvert::FormClose()
     m_source->clear();
     m_destination->clear();
 }
+
+} // namespace velmaro

@@ -9,11 +9,11 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class TBitBtnNew;
 
 namespace velmaro {
 
 class ReportList;
+class TBitBtnNew;
 class UserDialogs;
 
 inline constexpr const char *kNoListChosenItem = "Select a combobox data file to edit.";
