@@ -71,6 +71,9 @@ void TfrmMain::ApplySexLabels(const QString &sex)
 bool TfrmMain::IsEditingRow(Page page) const
 {
     const RowPage &rows = page == kPageMedical ? m_medical : m_breeding;
+    // The Add button's caption is the page's edit mode: it reads "Edit Record" exactly while a row is
+    // open for editing, and every command asks the caption rather than keeping a second flag that
+    // could disagree with what the user sees.
     return rows.add->text() == kEditCaption;
 }
 
