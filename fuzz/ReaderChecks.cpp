@@ -497,8 +497,11 @@ std::string checkConvertInput(std::string_view bytes, const std::string &folder)
     removeFileIfExists(destination);
 
     const ConvertResult result = ConvertV3Record(source, destination);
-    if (fileExists(tempPathFor(destination)))
-        return "the conversion left its temporary file behind";
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (isTemporaryNameOf(entry.path().filename().string(), "converted.dg4"))
+            return "the conversion left its temporary file behind";
+    }
     if (!result.ok()) {
         if (result.outcome != ConvertOutcome::BadOrder)
             return "a readable source failed with: " + result.detail;

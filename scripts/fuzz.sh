@@ -25,15 +25,18 @@ CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelW
   -DVELMARO_FUZZ=ON -DVELMARO_BUILD_GUI=OFF -DVELMARO_BUILD_TESTS=OFF -DVELMARO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target fuzz_targets
 
-# Seed folders, dictionary and longest input of each target.
+# Seed folders, dictionary and longest input of each target. Every XML target gets the deep-nesting
+# seeds of fuzz/seeds/deep; the record target's longest input reaches the 40,000-level one (the
+# depth at which TinyXML's recursion once overflowed the stack), the others reach the ones around
+# the program's own depth limit.
 settings_for() {
   case $1 in
-    record)         echo "tests/data/record tests/data/convert/*.dg4|xml.dict|16384" ;;
-    picklist)       echo "tests/data/picklists|xml.dict|16384" ;;
-    preferences)    echo "tests/data/settings/*.xml|xml.dict|4096" ;;
+    record)         echo "tests/data/record tests/data/convert/*.dg4 fuzz/seeds/deep|xml.dict|300000" ;;
+    picklist)       echo "tests/data/picklists fuzz/seeds/deep|xml.dict|16384" ;;
+    preferences)    echo "tests/data/settings/*.xml fuzz/seeds/deep|xml.dict|4096" ;;
     custom_colours) echo "tests/data/settings/*.cfg|colours.dict|4096" ;;
-    locations)      echo "fuzz/seeds/locations|xml.dict|4096" ;;
-    style)          echo "fuzz/seeds/style|xml.dict|8192" ;;
+    locations)      echo "fuzz/seeds/locations fuzz/seeds/deep|xml.dict|4096" ;;
+    style)          echo "fuzz/seeds/style fuzz/seeds/deep|xml.dict|8192" ;;
     convert)        echo "tests/data/convert/*.dg2|dg2.dict|16384" ;;
     kennel)         echo "fuzz/seeds/kennel|kennel.dict|8192" ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;

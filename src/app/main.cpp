@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
 #include "platform/gui/ApplicationFonts.h"
+#include "platform/gui/NativePath.h"
 #include "window/Application.h"
 #include "window/TfrmMain.h"
 #include "controls/UserDialogs.h"
@@ -53,9 +54,11 @@ int main(int argc, char **argv)
     QString programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
     if (!programFolder.endsWith(QDir::separator()))
         programFolder += QDir::separator();
-    // Qt has taken its own options (-platform, -style) out of the arguments by now.
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
+    // From the bytes themselves (QApplication has taken out its own options), so a record whose
+    // name is not UTF-8 can still be opened and saved.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << velmaro::pathFromNative(argv[i]);
     const velmaro::CommandLine line = velmaro::parseCommandLine(arguments);
 
     // The main window makes itself the owner of the dialogs as it is created.

@@ -94,8 +94,9 @@ int runExport(const Arguments &args)
 
     const RecordLoad load = readRecordFile(recordPath);
     if (load.outcome != LoadOutcome::Loaded) {
-        std::cerr << "velmaro-cli export: " << recordPath << ": " << loadFailure(load.outcome)
-                  << "; no page was written\n";
+        const std::string why = load.outcome == LoadOutcome::Unreadable ? fileReadProblem(recordPath) : std::string();
+        std::cerr << "velmaro-cli export: " << recordPath << ": " << loadFailure(load.outcome) << (why.empty() ? "" : ": ")
+                  << why << "; no page was written\n";
         return kExitFailed;
     }
     if (!load.errors.empty())

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/RecordJson.h"
 
+#include "platform/FileSystem.h"
 #include "record/RecordFile.h"
 
 #include <iostream>
@@ -94,7 +95,9 @@ int runShow(const Arguments &args)
         printRecord(load.record);
     }
     if (load.outcome != LoadOutcome::Loaded) {
-        std::cerr << "velmaro-cli: " << path << ": " << outcomeExplanation(load.outcome) << '\n';
+        std::cerr << "velmaro-cli: " << path << ": " << outcomeExplanation(load.outcome);
+        const std::string why = load.outcome == LoadOutcome::Unreadable ? fileReadProblem(path) : std::string();
+        std::cerr << (why.empty() ? "" : ": ") << why << '\n';
         return kExitFailed;
     }
     if (!load.errors.empty())

@@ -150,12 +150,23 @@ bool samePath(const std::string &a, const std::string &b)
     return !ecA && !ecB && ca == cb;
 }
 
+bool isTemporaryOf(const std::string &source, const std::string &destination)
+{
+    std::error_code ecSource;
+    std::error_code ecDestination;
+    const fs::path s = fs::weakly_canonical(fs::u8path(source), ecSource);
+    const fs::path d = fs::weakly_canonical(fs::u8path(destination), ecDestination);
+    return !ecSource && !ecDestination && s.parent_path() == d.parent_path() &&
+           isTemporaryNameOf(s.filename().string(), d.filename().string());
+}
+
 } // namespace
 
 ConvertResult ConvertV3Record(const std::string &sourcePath, const std::string &destinationPath)
 {
-    // The destination is replaced through its temporary file, so neither may be the source.
-    if (samePath(sourcePath, destinationPath) || samePath(sourcePath, tempPathFor(destinationPath)))
+    // The destination is replaced through a temporary file beside it, and a save removes such files
+    // left from a killed save, so the source may be neither the destination nor one of those.
+    if (samePath(sourcePath, destinationPath) || isTemporaryOf(sourcePath, destinationPath))
         return {ConvertOutcome::SameFile, "the destination is the source file itself"};
 
     V3RecordReader reader;

@@ -3,12 +3,10 @@
 
 #include "record/RecordFields.h"
 #include "export/ExportStyle.h"
+#include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"
 
-#include <cerrno>
 #include <exception>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace velmaro {
 
@@ -332,24 +330,8 @@ int exportRecordHtml(const std::string &path, const HtmlExportInput &input)
         return -1;
     }
 
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    std::size_t written = 0;
-    bool ok = true;
-    while (written < page.size()) {
-        const ssize_t n = ::write(fd, page.data() + written, page.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0)
-        ok = false;
-    return ok ? 1 : -1;
+    // Replaced like a record (without a backup): a failed write leaves the previous page whole.
+    return replaceFileAtomically(path, page).ok() ? 1 : -1;
 }
 
 } // namespace velmaro

@@ -1,6 +1,10 @@
 // The one way a file that holds user data is replaced: write a temporary file beside it, flush it,
 // keep a backup of the old file where asked, and rename the new file into place. A failed step
-// leaves the old file untouched and is reported; nothing is reported as saved that did not land.
+// leaves the old file (and its backup) untouched and is reported; nothing is reported as saved that
+// did not land. A path that is a symbolic link replaces the file the link names, the link stays;
+// the new file keeps the old one's permission bits. Saves in one folder take turns, so two saves
+// of one file at once (two windows, the window and the command line) each land whole, one after
+// the other, the earlier one in the backup.
 #pragma once
 
 #include <functional>
@@ -30,9 +34,19 @@ struct AtomicWriteOptions {
     std::function<long(int fd, const char *data, std::size_t size)> write;
 };
 
-// Temporary and backup names: the suffix is appended to the whole name.
+// Temporary and backup names: the suffix is appended to the whole name. Each save writes to a
+// temporary file of its own, tempPathFor(path) followed by a unique ending; tempPathFor(path) itself
+// is the name older versions used, and one found there is left from a crash.
 inline std::string tempPathFor(const std::string &path) { return path + ".tmp"; }
 inline std::string backupPathFor(const std::string &path) { return path + ".bak"; }
+
+// Whether a file named name, beside the file named fileName, is one of its temporary files: such a
+// file found when a save starts is left from a killed save and is removed.
+bool isTemporaryNameOf(const std::string &name, const std::string &fileName);
+
+// The file a save to path replaces: path itself, or the end of the chain of links it starts.
+// "" for a chain that does not end (a loop).
+std::string resolveLinkedPath(const std::string &path);
 
 SaveResult replaceFileAtomically(const std::string &path, std::string_view content,
                                  const AtomicWriteOptions &options = {});

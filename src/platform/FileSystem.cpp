@@ -1,9 +1,13 @@
 // File and folder services used by the readers and writers.
 #include "platform/FileSystem.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -58,26 +62,80 @@ std::string changeFileExtension(const std::string &path, const std::string &exte
     return path.substr(0, stemEnd) + extension;
 }
 
-bool readFileBytes(const std::string &path, std::string &bytes)
+bool readFileBytes(const std::string &path, std::string &bytes, ReadFailure *failure)
 {
+    ReadFailure ignored = ReadFailure::None;
+    ReadFailure &why = failure ? *failure : ignored;
+    why = ReadFailure::None;
     bytes.clear();
-    if (folderExists(path))
+    // Opened without blocking, so a FIFO with no writer is refused below instead of waiting forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ENOENT || errno == ENOTDIR ? ReadFailure::NoFile : ReadFailure::ReadError;
         return false;
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        bytes.append(buffer, n);
-        if (n < sizeof buffer) {
-            ok = !std::ferror(file);
-            break;
-        }
     }
-    std::fclose(file);
-    return ok;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        why = ReadFailure::ReadError;
+    } else if (!S_ISREG(info.st_mode)) {
+        why = ReadFailure::NotRegularFile;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadFileSize) {
+        why = ReadFailure::TooLarge;
+    } else {
+        // One buffer of the file's size and a byte more, so a file that grows while it is read is
+        // still read whole, and one that grows past the limit is noticed.
+        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t done = 0;
+        for (;;) {
+            if (done == bytes.size()) {
+                if (done > kMaxReadFileSize) {
+                    why = ReadFailure::TooLarge;
+                    break;
+                }
+                bytes.resize(std::min<std::size_t>(done * 2, kMaxReadFileSize + 1));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                why = ReadFailure::ReadError;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    if (why != ReadFailure::None) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return false;
+    }
+    return true;
+}
+
+std::string readFailureText(ReadFailure failure)
+{
+    switch (failure) {
+    case ReadFailure::None: return {};
+    case ReadFailure::NoFile: return "there is no file at this path";
+    case ReadFailure::NotRegularFile: return kNotRegularFileText;
+    case ReadFailure::TooLarge: return kFileTooLargeText;
+    case ReadFailure::ReadError: return "the file cannot be opened or read";
+    }
+    return {};
+}
+
+std::string fileReadProblem(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return readFailureText(errno == ENOENT || errno == ENOTDIR ? ReadFailure::NoFile : ReadFailure::ReadError);
+    if (!S_ISREG(info.st_mode))
+        return readFailureText(ReadFailure::NotRegularFile);
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadFileSize)
+        return readFailureText(ReadFailure::TooLarge);
+    return {};
 }
 
 bool removeFileIfExists(const std::string &path)

@@ -1,6 +1,7 @@
 // Small file and folder services on top of std::filesystem; none of them throws.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace velmaro {
@@ -29,8 +30,22 @@ std::string folderPart(const std::string &path);
 // (".html"), or extension appended when the file name has none.
 std::string changeFileExtension(const std::string &path, const std::string &extension);
 
-// The whole file; false when it cannot be opened or read.
-bool readFileBytes(const std::string &path, std::string &bytes);
+// No file the program writes comes near this size; a larger one is refused unread, so a wrong file
+// (a disk image, a video) cannot take all the memory.
+inline constexpr std::uintmax_t kMaxReadFileSize = std::uintmax_t(64) << 20;
+
+inline constexpr const char *kFileTooLargeText = "the file is larger than 64 MiB, the most the program reads";
+inline constexpr const char *kNotRegularFileText = "this is not a regular file (a folder, a device or a pipe)";
+
+enum class ReadFailure { None, NoFile, NotRegularFile, TooLarge, ReadError };
+
+// The whole file; false when it cannot be opened or read. Only regular files are read (a FIFO or a
+// device is refused without waiting on it), and none larger than kMaxReadFileSize.
+bool readFileBytes(const std::string &path, std::string &bytes, ReadFailure *failure = nullptr);
+
+// Why a file would not be read, in words for a message: "" when nothing stops it.
+std::string readFailureText(ReadFailure failure);
+std::string fileReadProblem(const std::string &path);
 
 // Whether two paths name the same file: the same file system entry, or the same path once
 // made absolute and tidied when one of them does not exist yet.

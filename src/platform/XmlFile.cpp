@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TextEncoding.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -87,7 +88,72 @@ std::string withValidUtf8(std::string text)
     return out;
 }
 
+// TinyXML takes a byte from 127 up for a letter, so such a byte may start an element's name.
+bool startsElementName(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 127 || std::isalpha(byte) || c == '_';
+}
+
+bool startsWith(std::string_view text, std::size_t at, std::string_view prefix)
+{
+    return text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// Where the first `end` at or after `from` finishes, or the end of the text.
+std::size_t skipPast(std::string_view text, std::size_t from, std::string_view end)
+{
+    const std::size_t at = text.find(end, from);
+    return at == std::string_view::npos ? text.size() : at + end.size();
+}
+
 } // namespace
+
+bool xmlDepthWithin(std::string_view text, int maxDepth)
+{
+    // The markup TinyXML tells apart by what follows "<": comments and CDATA run to their own end
+    // marks, other "<!" and "<?" to the next ">", an end tag closes one level, and a letter starts an
+    // element whose tag ends at the first ">" outside a quoted value ("/>" closes it at once).
+    // Elsewhere text runs to the next "<". Where TinyXML would stop at an error the count may go
+    // on and come out higher, which only refuses text TinyXML refuses too.
+    int depth = 0;
+    std::size_t i = text.find('<');
+    while (i != std::string_view::npos && i < text.size()) {
+        if (startsWith(text, i, "<!--")) {
+            i = skipPast(text, i + 4, "-->");
+        } else if (startsWith(text, i, "<![CDATA[")) {
+            i = skipPast(text, i + 9, "]]>");
+        } else if (startsWith(text, i, "</")) {
+            if (depth > 0)
+                --depth;
+            i = skipPast(text, i + 2, ">");
+        } else if (i + 1 < text.size() && startsElementName(text[i + 1])) {
+            std::size_t at = i + 1;
+            bool selfClosing = false;
+            while (at < text.size() && text[at] != '>') {
+                if (text[at] == '"' || text[at] == '\'') {
+                    const std::size_t close = text.find(text[at], at + 1);
+                    at = close == std::string_view::npos ? text.size() : close + 1;
+                    continue;
+                }
+                if (text[at] == '/' && at + 1 < text.size() && text[at + 1] == '>') {
+                    selfClosing = true;
+                    ++at;
+                    break;
+                }
+                ++at;
+            }
+            if (!selfClosing && ++depth > maxDepth)
+                return false;
+            i = at + 1;
+        } else {
+            i = skipPast(text, i + 1, ">"); // "<?xml", "<!DOCTYPE", and what TinyXML keeps as unknown
+        }
+        if (i < text.size())
+            i = text.find('<', i);
+    }
+    return true;
+}
 
 bool parseXmlText(std::string text, TiXmlDocument &document)
 {
@@ -97,6 +163,10 @@ bool parseXmlText(std::string text, TiXmlDocument &document)
     // the last character is cut short, so it is only ever given valid UTF-8.
     text = decodeFileText(std::move(text));
     normaliseLineEnds(text);
+    if (!xmlDepthWithin(text, kMaxXmlDepth)) {
+        document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UTF8);
+        return false;
+    }
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return !document.Error();
 }

@@ -18,6 +18,16 @@ enum class XmlLoad { Loaded, NoFile, Unreadable };
 // Unreadable covers a file that cannot be opened, is empty or is not well-formed.
 XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document);
 
+// No file of the program nests elements more than a few levels deep. TinyXML's parser recurses
+// once per level (a few thousand levels overflow the stack) and walks up to the document for every
+// element it reads (time grows with the square of the depth), so text nested deeper than this is
+// refused as not well-formed before TinyXML sees it.
+inline constexpr int kMaxXmlDepth = 256;
+
+// Whether no element of the text lies deeper than maxDepth, counted the way TinyXML reads the text
+// up to the point where it would stop at an error.
+bool xmlDepthWithin(std::string_view text, int maxDepth);
+
 // Parses text the same way; text that is not valid UTF-8 is read as Windows-1252, as a file is.
 bool parseXmlText(std::string text, TiXmlDocument &document);
 

@@ -6,7 +6,9 @@
 #include "settings/VclColor.h"
 
 #include <cctype>
+#include <cerrno>
 #include <tinyxml.h>
+#include <unistd.h>
 
 namespace velmaro {
 
@@ -140,8 +142,31 @@ std::string preferencesToXml(const Preferences &values)
     return printXml(document);
 }
 
+namespace {
+
+// A file the user edited into a form the program cannot read (saved as UTF-16, say) is replaced by
+// the values in use, and the next save would push it out of the backup too; so the first save
+// keeps it aside, once: an earlier kept file is never overwritten.
+void keepUnreadablePreferences(const std::string &prefPath)
+{
+    const std::string path = prefPath + kPreferencesFileName;
+    TiXmlDocument document;
+    if (!fileExists(path) || loadXmlFile(path, document) != XmlLoad::Unreadable)
+        return;
+    const std::string kept = prefPath + kUnreadablePreferencesFileName;
+    if (::link(path.c_str(), kept.c_str()) == 0 || errno == EEXIST)
+        return;
+    // A file system without hard links gets a copy.
+    std::string bytes;
+    if (!fileExists(kept) && readFileBytes(path, bytes) && !bytes.empty())
+        replaceFileAtomically(kept, bytes);
+}
+
+} // namespace
+
 SaveResult savePreferences(const std::string &prefPath, const Preferences &values)
 {
+    keepUnreadablePreferences(prefPath);
     AtomicWriteOptions options;
     options.keepBackup = true;
     return replaceFileAtomically(prefPath + kPreferencesFileName, preferencesToXml(values), options);

@@ -12,6 +12,8 @@
 namespace velmaro {
 
 inline constexpr const char *kPreferencesFileName = "preferences.xml";
+// Where a preferences file the program cannot read is kept before it is first replaced.
+inline constexpr const char *kUnreadablePreferencesFileName = "preferences.xml.unreadable";
 
 // Named as the elements of the file; the member defaults are the first run's values.
 struct Preferences {

@@ -6,6 +6,7 @@
 #include "picklists/ComboList.h"
 #include "platform/FileSystem.h"
 #include "record/RecordFields.h"
+#include "platform/gui/NativePath.h"
 #include "record/RecordFile.h"
 #include "controls/Icons.h"
 #include "window/NotesEdit.h"
@@ -65,6 +66,14 @@ QList<QTreeWidgetItem *> itemsOfRows(const std::vector<Row> &rows, const QIcon &
         items.append(item);
     }
     return items;
+}
+
+// What stopped the reader before the file's text was looked at (a file too large, a pipe), as a
+// line after the message; "" when the text itself was not a record.
+QString unreadableReason(const std::string &path)
+{
+    const std::string why = fileReadProblem(path);
+    return why.empty() ? QString() : "\r\n\r\nReason: " + toQString(why) + ".";
 }
 
 // Adds entries to a pick-list; the text in the box is the record's value and stays as it was.
@@ -134,7 +143,7 @@ void TfrmMain::showRecord(const DogRecord &r)
 void TfrmMain::LoadRecordFile(const QString &path)
 {
     ResetToNewRecord(false);
-    const RecordLoad load = readRecordFile(toUtf8(path));
+    const RecordLoad load = readRecordFile(nativePath(path));
     switch (load.outcome) {
     case LoadOutcome::NoFile:
         return;
@@ -142,7 +151,9 @@ void TfrmMain::LoadRecordFile(const QString &path)
     case LoadOutcome::NoElement:
         // A file that is there but holds no record is named, so an empty window is never mistaken
         // for the record the user asked for.
-        showMessage(QString(kUnreadableRecordText).arg(toQString(fileNamePart(toUtf8(path)))), kIncompatibleVersionCaption);
+        showMessage(QString(kUnreadableRecordText).arg(pathFromNative(fileNamePart(nativePath(path)))) +
+                        unreadableReason(nativePath(path)),
+                    kIncompatibleVersionCaption);
         return;
     case LoadOutcome::IncompatibleVersion:
         showMessage(kIncompatibleVersionText, kIncompatibleVersionCaption);
@@ -159,7 +170,7 @@ void TfrmMain::LoadRecordFile(const QString &path)
         showMessage(toQString(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
     FitListColumns(m_breeding.list);
     FitListColumns(m_medical.list);
-    m_panels[0]->setText("Record Filename - [" + toQString(fileNamePart(toUtf8(path))) + "]");
+    m_panels[0]->setText("Record Filename - [" + pathFromNative(fileNamePart(nativePath(path))) + "]");
     UpdateRecordCounts();
     UpdateNotesCount();
     m_documentName = path;
@@ -167,7 +178,7 @@ void TfrmMain::LoadRecordFile(const QString &path)
 
 bool TfrmMain::SaveRecordFile(const QString &path)
 {
-    const SaveResult result = saveRecordFile(toUtf8(path), recordFromControls());
+    const SaveResult result = saveRecordFile(nativePath(path), recordFromControls());
     if (!result.ok()) {
         // Every failed step is reported with the system's reason on its last line; the record
         // keeps its mark, as nothing was saved.
@@ -188,7 +199,7 @@ void TfrmMain::setDocumentName(const QString &name)
 
 QString TfrmMain::documentFileName() const
 {
-    return toQString(fileNamePart(toUtf8(m_documentName)));
+    return pathFromNative(fileNamePart(nativePath(m_documentName)));
 }
 
 void TfrmMain::MarkRecordChanged()

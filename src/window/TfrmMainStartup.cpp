@@ -7,6 +7,7 @@
 #include "picklists/ComboList.h"
 #include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
+#include "platform/gui/NativePath.h"
 #include "platform/gui/ProgramVersion.h"
 #include "platform/gui/SystemMenu.h"
 #include "controls/ReportList.h"
@@ -67,16 +68,16 @@ void TfrmMain::FormShow()
 {
     if (m_arguments.size() == 1 && !m_arguments.first().isEmpty()) {
         const QString path = m_arguments.first();
-        if (fileExists(path.toStdString()) && path.endsWith(kV3RecordExtension, Qt::CaseInsensitive)) {
+        if (fileExists(nativePath(path)) && path.endsWith(kV3RecordExtension, Qt::CaseInsensitive)) {
             // A record of the previous version, as the desktop hands it over: the converter opens on
             // it, over a new record.
             ResetToNewRecord(true);
             m_convert->setSource(path);
             QTimer::singleShot(0, m_convert, [this] { m_convert->open(); });
-        } else if (fileExists(path.toStdString())) {
+        } else if (fileExists(nativePath(path))) {
             LoadRecordFile(path);
         } else {
-            showMessage("The dog record \"" + QString::fromStdString(fileNamePart(path.toStdString())) + "\" was not found.",
+            showMessage("The dog record \"" + pathFromNative(fileNamePart(nativePath(path))) + "\" was not found.",
                         "Error: Dog Record Not Found!");
             ResetToNewRecord(true);
         }

@@ -150,11 +150,13 @@ TEST(ConvertV3Record, TheSourceItselfIsNeverTheDestination)
         EXPECT_EQ(result.outcome, ConvertOutcome::SameFile) << destination;
         EXPECT_EQ(readFile(source), text) << destination;
     }
-    // The destination's temporary file must not be the source either.
-    writeFile(temp.file("Rex.dg4.tmp"), text);
-    EXPECT_EQ(ConvertV3Record(temp.file("Rex.dg4.tmp"), temp.file("Rex.dg4")).outcome, ConvertOutcome::SameFile);
-    EXPECT_EQ(readFile(temp.file("Rex.dg4.tmp")), text);
-    EXPECT_FALSE(fs::exists(temp.file("Rex.dg4")));
+    // Nor may one of the destination's temporary files, which a save removes as left from a crash.
+    for (const char *name : {"Rex.dg4.tmp", "Rex.dg4.tmp.k1ll3d"}) {
+        writeFile(temp.file(name), text);
+        EXPECT_EQ(ConvertV3Record(temp.file(name), temp.file("Rex.dg4")).outcome, ConvertOutcome::SameFile) << name;
+        EXPECT_EQ(readFile(temp.file(name)), text) << name;
+        EXPECT_FALSE(fs::exists(temp.file("Rex.dg4"))) << name;
+    }
 }
 
 TEST(ConvertV3Record, AnUnreadableSourceTouchesNothing)

@@ -2,6 +2,7 @@
 #include "export/HtmlExport.h"
 
 #include "platform/BuildInfo.h"
+#include "support/FaultInjection.h"
 #include "support/SampleRecords.h"
 #include "support/TestFiles.h"
 
@@ -162,6 +163,34 @@ TEST(HtmlExport, AReadOnlyTargetGivesMinusOneAndStaysAsItWas)
     const DogRecord record;
     EXPECT_EQ(exportRecordHtml(path, {record, "Owned By", "", kFixedDate}), -1);
     EXPECT_EQ(readFile(path), "old page");
+}
+
+TEST(HtmlExport, AnExportOntoAFullDeviceKeepsTheOldPage)
+{
+    TempFolder temp;
+    const std::string path = temp.file("Bella.html");
+    test::writeFile(path, "old page");
+    const DogRecord record = velmaro::test::exportedPageRecord();
+    {
+        test::FileSizeLimit limit(1000); // the page is several times larger
+        ASSERT_TRUE(limit.active());
+        EXPECT_EQ(exportRecordHtml(path, {record, "Owned By", "", kFixedDate}), -1);
+    }
+    EXPECT_EQ(readFile(path), "old page");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.folder()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(HtmlExport, AnExportOntoALinkReplacesThePageItNamesAndKeepsTheLink)
+{
+    TempFolder temp;
+    test::writeFile(temp.file("real.html"), "old page");
+    std::filesystem::create_symlink("real.html", temp.file("Bella.html"));
+    const DogRecord record = velmaro::test::exportedPageRecord();
+    const HtmlExportInput input{record, "Owned By", "", kFixedDate};
+    ASSERT_EQ(exportRecordHtml(temp.file("Bella.html"), input), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(temp.file("Bella.html")));
+    EXPECT_TRUE(sameBytes(buildRecordHtml(input), readFile(temp.file("real.html"))));
+    EXPECT_FALSE(std::filesystem::exists(temp.file("real.html.bak")));
 }
 
 } // namespace

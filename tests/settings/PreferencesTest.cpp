@@ -255,3 +255,31 @@ TEST(Preferences, BadFilesGiveNothingAndStayAsTheyAre)
     EXPECT_EQ(applyPreferences(currentValues(), none), currentValues());
     EXPECT_TRUE(fs::is_directory(other.file(kPreferencesFileName)));
 }
+
+TEST(Preferences, AnUnreadableFileIsKeptAsideOnceBeforeItIsReplaced)
+{
+    TempFolder dir;
+    const std::string path = dir.file("preferences.xml");
+    const std::string kept = dir.file("preferences.xml.unreadable");
+    // As an editor saves it in UTF-16: TinyXML cannot read it.
+    std::string utf16 = "\xFF\xFE";
+    for (char c : preferencesToXml(Preferences()))
+        utf16 += std::string{c, '\0'};
+    writeFile(path, utf16);
+
+    const PreferencesRead read = loadPreferences(dir.folder(), Preferences());
+    EXPECT_FALSE(read.fileCreated);
+    EXPECT_FALSE(read.gridLines.has_value());
+    ASSERT_TRUE(savePreferences(dir.folder(), Preferences()).ok()); // the first close
+    ASSERT_TRUE(savePreferences(dir.folder(), Preferences()).ok()); // the second run's close
+    EXPECT_EQ(readFile(path), preferencesToXml(Preferences()));
+    EXPECT_TRUE(sameBytes(utf16, readFile(kept)));
+
+    // A second unreadable file does not push out the first kept one, and a readable one is not kept.
+    writeFile(path, "not XML at all");
+    ASSERT_TRUE(savePreferences(dir.folder(), Preferences()).ok());
+    EXPECT_TRUE(sameBytes(utf16, readFile(kept)));
+    std::filesystem::remove(kept);
+    ASSERT_TRUE(savePreferences(dir.folder(), Preferences()).ok());
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}

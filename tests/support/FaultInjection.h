@@ -178,6 +178,13 @@ inline void expectFaultsLeaveThePreviousFile(const WriterUnderTest &writer)
             EXPECT_FALSE(fs::is_regular_file(path)) << "a failed save left a file behind";
         }
         EXPECT_FALSE(fs::is_regular_file(path + ".tmp")) << "the temporary file was left behind";
+        if (fs::is_directory(folder)) {
+            for (const auto &entry : fs::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(name == writer.fileName || name == writer.fileName + ".bak" || name == writer.fileName + ".tmp")
+                    << name << " was left behind";
+            }
+        }
         if (writer.keepsBackup && fs::is_regular_file(path + ".bak")) {
             EXPECT_TRUE(sameBytes(previous, readFile(path + ".bak"))) << "a backup is there but not whole";
         }

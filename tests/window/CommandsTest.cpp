@@ -353,6 +353,22 @@ TEST_F(CommandsTest, HelpOpensTheHelpFileBesideTheProgram)
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
+TEST_F(CommandsTest, F1SaysSoWhenNoProgramCanShowTheHelp)
+{
+    start();
+    writeFile("VLMR_Help.chm", "help");
+    shellSucceeds = false;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(shellOpened, QStringList({path("VLMR_Help.chm")}));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The help could not be opened: no program to show \"" + path("VLMR_Help.chm") + "\" was found.");
+    EXPECT_EQ(dialogs.messages[0].caption, "Error: Cannot Open Help!");
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+}
+
 TEST_F(CommandsTest, AboutIsShownModallyCentredOverTheWindowWherever)
 {
     start();

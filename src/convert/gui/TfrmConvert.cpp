@@ -4,10 +4,10 @@
 
 #include "convert/ConvertV3Record.h"
 #include "platform/FileSystem.h"
+#include "platform/gui/NativePath.h"
 #include "controls/UserDialogs.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,12 +19,6 @@
 namespace velmaro {
 
 namespace {
-
-// Paths go to the file functions in the system's file-name encoding.
-std::string nativePath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 void tell(UserDialogs &dialogs, const char *text, const char *caption, MessageIcon icon)
 {
@@ -124,8 +118,8 @@ void TfrmConvert::cmdDestinationClick()
     // With no destination yet, the source's file name is proposed as a ".dg4" file.
     QString proposed = m_destination->text();
     if (proposed.isEmpty() && !m_source->text().isEmpty())
-        proposed = QString::fromStdString(
-            changeFileExtension(fileNamePart(m_source->text().toStdString()), kConvertDestinationExtension));
+        proposed = pathFromNative(
+            changeFileExtension(fileNamePart(nativePath(m_source->text())), kConvertDestinationExtension));
 
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;

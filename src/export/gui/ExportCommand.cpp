@@ -3,31 +3,20 @@
 
 #include "export/HtmlExport.h"
 #include "platform/FileSystem.h"
+#include "platform/gui/NativePath.h"
 #include "controls/UserDialogs.h"
-
-#include <QFile>
 
 #include <array>
 #include <ctime>
 
 namespace velmaro {
 
-namespace {
-
-// Paths go to the file functions in the system's file-name encoding.
-std::string nativePath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
-
 QString proposedExportName(const QString &documentName)
 {
     QString name = documentName;
     if (name.endsWith('*'))
         name.chop(1);
-    return QString::fromStdString(changeFileExtension(name.toStdString(), kExportDefaultExtension));
+    return pathFromNative(changeFileExtension(nativePath(name), kExportDefaultExtension));
 }
 
 QString exportCreationDate(const QDateTime &now, const QLocale &locale)

@@ -1,0 +1,193 @@
+// Hostile records against an ordinary one, measured in the same run: a 1.4 MB file of ten chains
+// of 20,000 nested elements must be refused in at most twice the time a flat record of that size
+// takes to load; reading stays linear in the file's size; and the peak memory of a load, per byte
+// of file, for records of growing size.
+// Run: build/bench/bench_hostile
+#include "platform/XmlFile.h"
+#include "record/RecordFile.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+using namespace velmaro;
+
+namespace {
+
+// A record of about the given size: rows of breeding and medical data.
+DogRecord recordOfSize(std::size_t bytes)
+{
+    DogRecord r;
+    r.Name = "Rex";
+    const std::size_t rows = bytes / 640 + 1; // one breeding and one medical row take about 640 bytes
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::string n = std::to_string(i);
+        r.Breeding.push_back({"2021-01-" + n, "Partner " + n, "2021-03-" + n, "Owner & Co " + n, n});
+        r.Medical.push_back({"2020-05-" + n, "yes", "2020-06-" + n, "clear <ok>", "note " + n});
+    }
+    return r;
+}
+
+std::string folder()
+{
+    static const std::string path = [] {
+        const auto p = std::filesystem::temp_directory_path() / ("velmaro-bench-hostile-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(p);
+        return p.string() + "/";
+    }();
+    return path;
+}
+
+// The flat record of about the given number of bytes, written once.
+const std::string &flatRecord(std::size_t bytes)
+{
+    static std::map<std::size_t, std::string> made;
+    auto found = made.find(bytes);
+    if (found == made.end()) {
+        const std::string path = folder() + "flat-" + std::to_string(bytes) + ".dg4";
+        saveRecordFile(path, recordOfSize(bytes));
+        found = made.emplace(bytes, path).first;
+    }
+    return found->second;
+}
+
+// A record root holding `chains` chains of `depth` nested elements.
+std::string writeChains(int chains, int depth, const std::string &name)
+{
+    std::string chain;
+    for (int i = 0; i < depth; ++i)
+        chain += "<a>";
+    for (int i = 0; i < depth; ++i)
+        chain += "</a>";
+    std::string text = "<?xml version=\"1.0\" ?>\r\n<VLMR_DogRecord>";
+    for (int i = 0; i < chains; ++i)
+        text += chain;
+    text += "</VLMR_DogRecord>\r\n";
+    const std::string file = folder() + name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+const std::string &deepChains()
+{
+    static const std::string path = writeChains(10, 20000, "ten-deep-chains.dg4");
+    return path;
+}
+
+// As deep as a file may be, over 1.4 MB: the depth check lets it through to TinyXML.
+const std::string &chainsAtTheLimit()
+{
+    static const std::string path = writeChains(800, 250, "chains-at-the-limit.dg4");
+    return path;
+}
+
+std::size_t sizeOf(const std::string &path)
+{
+    return static_cast<std::size_t>(std::filesystem::file_size(path));
+}
+
+void BM_LoadFlatRecord(benchmark::State &state)
+{
+    const std::string &path = flatRecord(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readRecordFile(path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sizeOf(path)));
+    state.counters["file_MB"] = static_cast<double>(sizeOf(path)) / 1e6;
+}
+BENCHMARK(BM_LoadFlatRecord)->Arg(1400000)->Arg(5600000)->Arg(22400000)->Unit(benchmark::kMillisecond);
+
+void BM_RefuseTenDeepChains(benchmark::State &state)
+{
+    const std::string &path = deepChains();
+    for (auto _ : state) {
+        const RecordLoad load = readRecordFile(path);
+        if (load.outcome != LoadOutcome::Unreadable)
+            state.SkipWithError("the deep chains were not refused");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sizeOf(path)));
+    state.counters["file_MB"] = static_cast<double>(sizeOf(path)) / 1e6;
+}
+BENCHMARK(BM_RefuseTenDeepChains)->Unit(benchmark::kMillisecond);
+
+void BM_LoadChainsAtTheDepthLimit(benchmark::State &state)
+{
+    const std::string &path = chainsAtTheLimit();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readRecordFile(path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sizeOf(path)));
+    state.counters["file_MB"] = static_cast<double>(sizeOf(path)) / 1e6;
+}
+BENCHMARK(BM_LoadChainsAtTheDepthLimit)->Unit(benchmark::kMillisecond);
+
+long kilobytesOf(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// The peak memory a load adds, as a multiple of the file's size, measured in a child process whose
+// peak is reset before the load: the whole load of the record, and TinyXML's tree alone.
+void peakMemoryPerFileSize(benchmark::State &state, const std::function<bool(const std::string &)> &load)
+{
+    const std::string &path = flatRecord(static_cast<std::size_t>(state.range(0)));
+    double ratio = 0;
+    for (auto _ : state) {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            state.SkipWithError("no pipe");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // Memory the parent freed (making the records) would otherwise be reused unseen.
+            ::malloc_trim(0);
+            std::ofstream("/proc/self/clear_refs") << "5"; // resets the peak to the present size
+            const long before = kilobytesOf("VmRSS:");
+            const bool loaded = load(path);
+            const long peak = kilobytesOf("VmHWM:");
+            const double r = loaded
+                                 ? static_cast<double>(peak - before) * 1024.0 / static_cast<double>(sizeOf(path))
+                                 : -1;
+            if (::write(ends[1], &r, sizeof r) != sizeof r)
+                ::_exit(1);
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        if (::read(ends[0], &ratio, sizeof ratio) != sizeof ratio)
+            state.SkipWithError("the child reported nothing");
+        ::close(ends[0]);
+        ::waitpid(pid, nullptr, 0);
+    }
+    state.counters["file_MB"] = static_cast<double>(sizeOf(path)) / 1e6;
+    state.counters["peak_per_file_byte"] = ratio;
+}
+void BM_PeakMemoryPerFileSize(benchmark::State &state)
+{
+    peakMemoryPerFileSize(state, [](const std::string &path) {
+        return readRecordFile(path).outcome == LoadOutcome::Loaded;
+    });
+}
+BENCHMARK(BM_PeakMemoryPerFileSize)->Arg(8000000)->Arg(32000000)->Arg(60000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryOfTinyXmlTreeAlone(benchmark::State &state)
+{
+    peakMemoryPerFileSize(state, [](const std::string &path) {
+        TiXmlDocument document;
+        return loadXmlFile(path, document) == XmlLoad::Loaded;
+    });
+}
+BENCHMARK(BM_PeakMemoryOfTinyXmlTreeAlone)->Arg(8000000)->Arg(32000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,165 @@
+// The one writer of user files, attacked where a save can go wrong outside the writer's own steps:
+// a backup that fails part-way, a record reached through a link, a record only its owner may
+// read, a disk that is full, and a temporary file a killed save left behind.
+#include "platform/AtomicFile.h"
+
+#include "support/FaultInjection.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace velmaro {
+namespace {
+
+using test::readFile;
+using test::TempFolder;
+using test::writeFile;
+
+AtomicWriteOptions withBackup()
+{
+    AtomicWriteOptions options;
+    options.keepBackup = true;
+    return options;
+}
+
+mode_t permissionsOf(const std::string &path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// Names in the folder other than the given ones.
+std::vector<std::string> otherFiles(const TempFolder &dir, std::initializer_list<std::string> expected)
+{
+    std::vector<std::string> others;
+    for (const auto &entry : fs::directory_iterator(dir.folder())) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            others.push_back(name);
+    }
+    return others;
+}
+
+TEST(AtomicFile, ABackupThatFailsPartWayKeepsTheRecordAndThePreviousBackup)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Rex.dg4");
+    const std::string older(3000, 'o');
+    const std::string current(6000, 'c');
+    ASSERT_TRUE(replaceFileAtomically(path, older, withBackup()).ok());
+    ASSERT_TRUE(replaceFileAtomically(path, current, withBackup()).ok());
+    ASSERT_EQ(readFile(path + ".bak"), older);
+
+    SaveResult result;
+    {
+        // The new content fits, the copy of the current file for the backup does not.
+        test::FileSizeLimit limit(4000);
+        ASSERT_TRUE(limit.active());
+        result = replaceFileAtomically(path, std::string(100, 'n'), withBackup());
+    }
+    EXPECT_EQ(result.outcome, SaveOutcome::BackupFailed);
+    EXPECT_EQ(result.detail, "File too large"); // EFBIG of the size limit, not a full disk
+    EXPECT_EQ(readFile(path), current);
+    EXPECT_EQ(readFile(path + ".bak"), older);
+    EXPECT_TRUE(otherFiles(dir, {"Rex.dg4", "Rex.dg4.bak"}).empty());
+}
+
+TEST(AtomicFile, AFullDiskIsReportedAsSuchAndKeepsBothFiles)
+{
+    TempFolder dir;
+    const std::string mountPoint = dir.file("small");
+    fs::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=200k") != 0)
+        GTEST_SKIP() << "this user may not mount a small file system";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{mountPoint};
+
+    const std::string path = mountPoint + "/Rex.dg4";
+    const std::string older(20000, 'o');
+    const std::string current(90000, 'c');
+    ASSERT_TRUE(replaceFileAtomically(path, older, withBackup()).ok());
+    ASSERT_TRUE(replaceFileAtomically(path, current, withBackup()).ok());
+
+    // 90,000 bytes of record and 20,000 of backup are there: the new file fits, its backup does not.
+    SaveResult result = replaceFileAtomically(path, std::string(60000, 'n'), withBackup());
+    EXPECT_EQ(result.outcome, SaveOutcome::BackupFailed);
+    EXPECT_EQ(result.detail, "No space left on device");
+    EXPECT_EQ(readFile(path), current);
+    EXPECT_EQ(readFile(path + ".bak"), older);
+
+    // Nor does a new file larger than what is left.
+    result = replaceFileAtomically(path, std::string(150000, 'n'), withBackup());
+    EXPECT_EQ(result.outcome, SaveOutcome::WriteFailed);
+    EXPECT_EQ(result.detail, "No space left on device");
+    EXPECT_EQ(readFile(path), current);
+    EXPECT_EQ(readFile(path + ".bak"), older);
+    EXPECT_EQ(std::distance(fs::directory_iterator(mountPoint), fs::directory_iterator()), 2);
+}
+
+TEST(AtomicFile, ALinkedRecordIsSavedWhereTheLinkPointsAndStaysALink)
+{
+    TempFolder dir;
+    fs::create_directory(dir.file("real"));
+    const std::string real = dir.file("real/Rex.dg4");
+    writeFile(real, "old record");
+    fs::create_symlink("real/Rex.dg4", dir.file("Rex.dg4"));       // relative
+    fs::create_symlink(dir.file("Rex.dg4"), dir.file("Again.dg4")); // a link to the link
+
+    ASSERT_TRUE(replaceFileAtomically(dir.file("Again.dg4"), "new record", withBackup()).ok());
+    EXPECT_TRUE(fs::is_symlink(dir.file("Rex.dg4")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("Again.dg4")));
+    EXPECT_EQ(readFile(real), "new record");
+    EXPECT_EQ(readFile(real + ".bak"), "old record");
+    EXPECT_FALSE(fs::exists(dir.file("Rex.dg4.bak")));
+    EXPECT_FALSE(fs::exists(dir.file("Again.dg4.bak")));
+    EXPECT_TRUE(otherFiles(dir, {"real", "Rex.dg4", "Again.dg4"}).empty());
+}
+
+TEST(AtomicFile, ALinkLoopIsRefusedAndLeftAlone)
+{
+    TempFolder dir;
+    fs::create_symlink("b.dg4", dir.file("a.dg4"));
+    fs::create_symlink("a.dg4", dir.file("b.dg4"));
+    const SaveResult result = replaceFileAtomically(dir.file("a.dg4"), "record");
+    EXPECT_EQ(result.outcome, SaveOutcome::ReplaceFailed);
+    EXPECT_TRUE(fs::is_symlink(dir.file("a.dg4")));
+}
+
+TEST(AtomicFile, TheNewFileAndItsBackupKeepTheOldPermissions)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        SCOPED_TRACE(mode);
+        TempFolder dir;
+        const std::string path = dir.file("Rex.dg4");
+        writeFile(path, "private record");
+        ::chmod(path.c_str(), mode);
+        ASSERT_TRUE(replaceFileAtomically(path, "still private", withBackup()).ok());
+        EXPECT_EQ(permissionsOf(path), mode);
+        EXPECT_EQ(permissionsOf(path + ".bak"), mode);
+    }
+}
+
+TEST(AtomicFile, TemporaryFilesOfKilledSavesAreRemovedAndALiveFolderIsNot)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Rex.dg4");
+    writeFile(path + ".tmp", "left by an older version");
+    writeFile(path + ".tmp.k1ll3d", "left by a killed save");
+    writeFile(dir.file("Other.dg4.tmp.k1ll3d"), "another record's");
+    ASSERT_TRUE(replaceFileAtomically(path, "record", withBackup()).ok());
+    EXPECT_EQ(readFile(path), "record");
+    EXPECT_EQ(otherFiles(dir, {"Rex.dg4"}), std::vector<std::string>{"Other.dg4.tmp.k1ll3d"});
+}
+
+} // namespace
+} // namespace velmaro
