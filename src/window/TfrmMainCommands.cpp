@@ -5,7 +5,7 @@
 #include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/TfrmAbout.h"
 
 #include <QCloseEvent>
@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -221,12 +221,10 @@ void TfrmMain::ListViewKeyUp(QWidget *, int key)
         // While no list is chosen the entry box is hidden and disabled, and takes no focus.
         if (!m_comboEditor)
             break;
-        if (insert) {
-            if (QWidget *box = m_comboEditor->findChild<QWidget *>("txtPrefComboBoxSectionOne"))
-                box->setFocus();
-        } else {
+        if (insert)
+            m_comboEditor->focusEntry();
+        else
             m_comboEditor->cmdPrefComboDataEditorDeleteClick();
-        }
         break;
     default:
         break;
@@ -257,3 +255,5 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace velmaro

@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "record/RecordFile.h"
-#include "window/Icons.h"
+#include "controls/Icons.h"
 #include "window/TfrmAbout.h"
 
 #include <QAbstractButton>
