@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ReaderChecks.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <cstdio>

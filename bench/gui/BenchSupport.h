@@ -2,7 +2,7 @@
 // dialogs that answer Yes to every question without showing anything.
 #pragma once
 
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

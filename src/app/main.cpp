@@ -6,7 +6,7 @@
 #include "platform/gui/NativePath.h"
 #include "window/Application.h"
 #include "window/TfrmMain.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QDir>
 #include <cstdio>
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     // The main window makes itself the owner of the dialogs as it is created.
     velmaro::QtUserDialogs dialogs;
     app.setDialogs(&dialogs);
-    TfrmMain window(programFolder, line.records, [] { return QDateTime::currentDateTime(); }, dialogs,
+    velmaro::TfrmMain window(programFolder, line.records, [] { return QDateTime::currentDateTime(); }, dialogs,
                     environmentVariable);
     velmaro::closeOnTerminationSignals(window);
     window.show();

@@ -2,6 +2,7 @@
 #include "cli/RecordJson.h"
 
 #include "platform/TextEncoding.h"
+#include "record/RecordFields.h"
 
 #include <functional>
 #include <limits>
@@ -17,15 +18,17 @@ const TextFields &generalFields() { return recordTextGroups()[0].fields; }
 const TextFields &parentFields() { return recordTextGroups()[1].fields; }
 const TextFields &additionalFields() { return recordTextGroups()[2].fields; }
 
-const std::vector<std::pair<const char *, std::string BreedingRow::*>> kBreedingFields{
-    {"BredDate", &BreedingRow::BredDate}, {"WithWhom", &BreedingRow::WithWhom},
-    {"BornDate", &BreedingRow::BornDate}, {"OwnedByOrLitterNumber", &BreedingRow::OwnedByOrLitterNumber},
-    {"Puppies", &BreedingRow::Puppies}};
+template <typename Row>
+std::vector<std::pair<const char *, std::string Row::*>> cellFields()
+{
+    std::vector<std::pair<const char *, std::string Row::*>> fields;
+    for (const RowCell<Row> &cell : rowCellsOf<Row>())
+        fields.emplace_back(cell.element, cell.member);
+    return fields;
+}
 
-const std::vector<std::pair<const char *, std::string MedicalRow::*>> kMedicalFields{
-    {"DA2PLPLUSP", &MedicalRow::DA2PLPLUSP}, {"Rabies", &MedicalRow::Rabies},
-    {"Deworming", &MedicalRow::Deworming}, {"GeneticScreening", &MedicalRow::GeneticScreening},
-    {"Other", &MedicalRow::Other}};
+const std::vector<std::pair<const char *, std::string BreedingRow::*>> kBreedingFields = cellFields<BreedingRow>();
+const std::vector<std::pair<const char *, std::string MedicalRow::*>> kMedicalFields = cellFields<MedicalRow>();
 
 const std::vector<std::pair<const char *, int32_t NotesStyle::*>> kStyleNumbers{
     {"FontColor", &NotesStyle::FontColor}, {"FontSize", &NotesStyle::FontSize},

@@ -2,7 +2,7 @@
 #include "controls/ProgramColours.h"
 
 #include "settings/VclColor.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QApplication>
 

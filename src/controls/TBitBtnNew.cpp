@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace velmaro {
+
 namespace {
 constexpr int kGlyphSpacing = 4;
 }
@@ -144,3 +146,5 @@ void TBitBtnNew::keyPressEvent(QKeyEvent *event)
     }
     QPushButton::keyPressEvent(event);
 }
+
+} // namespace velmaro

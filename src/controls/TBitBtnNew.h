@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <cstdint>
 
+namespace velmaro {
+
 class TBitBtnNew : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(int Color READ color WRITE setColor)
@@ -69,3 +71,5 @@ private:
     bool m_heldDown = false;
     bool m_hover = false;
 };
+
+} // namespace velmaro

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QPainter>
 
+namespace velmaro {
+
 TmbColorPreview::TmbColorPreview(QWidget *parent) : QWidget(parent), m_color(velmaro::kClWindow)
 {
 }
@@ -41,3 +43,5 @@ void TmbColorPreview::changeEvent(QEvent *event)
         update();
     QWidget::changeEvent(event);
 }
+
+} // namespace velmaro

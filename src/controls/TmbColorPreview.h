@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cstdint>
 
+namespace velmaro {
+
 class TmbColorPreview : public QWidget {
     Q_OBJECT
 public:
@@ -27,3 +29,5 @@ protected:
 private:
     int32_t m_color;
 };
+
+} // namespace velmaro

@@ -38,17 +38,25 @@ std::string folderOf(const std::string &path)
 
 // Holds the folder of the file locked while a save runs in it, so that saves of one file from two
 // programs or windows take turns. A folder that cannot be opened is not locked; the save then fails
-// or succeeds on its own steps.
+// or succeeds on its own steps. Anyone who may read the folder can take its lock, so a save waits
+// for it a while only, and then gives up rather than hang the program.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string &path)
+    FolderLock(const std::string &path, int waitMilliseconds)
         : m_fd(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        if (m_fd >= 0) {
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        if (m_fd < 0)
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                m_busy = errno == EWOULDBLOCK || errno == EINTR;
+                return;
             }
+            ::usleep(20000);
         }
     }
+    bool busy() const { return m_busy; }
     ~FolderLock()
     {
         if (m_fd >= 0)
@@ -66,6 +74,7 @@ public:
 
 private:
     int m_fd;
+    bool m_busy = false;
 };
 
 // A new file beside path named tempPathFor(path) + "." + six characters, opened for writing.
@@ -153,8 +162,9 @@ void keepAttributes(int fd, const struct stat *old)
         return;
     ::fchmod(fd, old->st_mode & 07777);
     if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
-        if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-            // Only the owner's own programs or root may give a file away; the file stays ours.
+        // Only root may give a file away; a member of the file's group may still keep the group,
+        // so a record shared by a group stays readable to the others.
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
         }
         ::fchmod(fd, old->st_mode & 07777); // fchown clears set-id bits
     }
@@ -246,13 +256,23 @@ bool isTemporaryNameOf(const std::string &name, const std::string &fileName)
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
-std::string resolveLinkedPath(const std::string &path)
+std::string resolveLinkedPath(const std::string &path, int *error)
 {
     std::string current = path;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info {};
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return current;
+        // In a folder everyone may write to and only owners may delete from (/tmp), a link is
+        // followed only when it is ours or the folder owner's: anyone else's could point a save at
+        // any file of ours.
+        struct stat folder {};
+        if (::stat(folderOf(current).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+            (folder.st_mode & S_IWOTH) && info.st_uid != ::geteuid() && info.st_uid != folder.st_uid) {
+            if (error)
+                *error = EACCES;
+            return {};
+        }
         std::vector<char> target(PATH_MAX);
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
@@ -260,24 +280,33 @@ std::string resolveLinkedPath(const std::string &path)
         const std::string next(target.data(), static_cast<std::size_t>(n));
         current = next.front() == kPathSeparator ? next : folderPart(current) + next;
     }
+    if (error)
+        *error = ELOOP;
     return {};
 }
 
 SaveResult replaceFileAtomically(const std::string &path, std::string_view content,
                                  const AtomicWriteOptions &options)
 {
-    const std::string target = resolveLinkedPath(path);
+    int linkError = ELOOP;
+    const std::string target = options.replaceLinks ? path : resolveLinkedPath(path, &linkError);
     if (target.empty())
-        return failure(SaveOutcome::ReplaceFailed, systemReason(ELOOP));
+        return failure(SaveOutcome::ReplaceFailed, linkError == EACCES ? kForeignLinkReason : systemReason(linkError));
     if (folderExists(target))
         return failure(SaveOutcome::ReplaceFailed, "a folder stands at the path");
+    // A device or a pipe at the path is never swapped for a file (an export onto /dev/null).
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
+        return failure(SaveOutcome::ReplaceFailed, kNotRegularReason);
 
-    const FolderLock lock(target);
+    const FolderLock lock(target, options.lockWaitMilliseconds);
+    if (lock.busy())
+        return failure(SaveOutcome::TempNotCreated, kFolderBusyReason);
     if (!removeStaleTemporaries(target))
         return failure(SaveOutcome::TempNotCreated, "a folder stands where the temporary file belongs");
 
     struct stat old {};
-    const bool hasOld = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool hasOld = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
     TempFile temp;
     SaveResult result = writeTemporary(temp, target, content, hasOld ? &old : nullptr, options);

@@ -1,8 +1,10 @@
 // The one way a file that holds user data is replaced: write a temporary file beside it, flush it,
 // keep a backup of the old file where asked, and rename the new file into place. A failed step
 // leaves the old file (and its backup) untouched and is reported; nothing is reported as saved that
-// did not land. A path that is a symbolic link replaces the file the link names, the link stays;
-// the new file keeps the old one's permission bits. Saves in one folder take turns, so two saves
+// did not land. A path that is a symbolic link replaces the file the link names, the link stays,
+// unless the link lies in a shared folder (world-writable, sticky) and belongs to someone else:
+// such a link is refused, as the system itself refuses to follow it. Only regular files are
+// replaced. The new file keeps the old one's permission bits and group. Saves in one folder take turns, so two saves
 // of one file at once (two windows, the window and the command line) each land whole, one after
 // the other, the earlier one in the backup.
 #pragma once
@@ -32,7 +34,17 @@ struct AtomicWriteOptions {
     bool keepBackup = false; // refresh path + ".bak" from the old file before replacing it
     // Writes to the open temporary file; tests put a failing device here. Returns what ::write does.
     std::function<long(int fd, const char *data, std::size_t size)> write;
+    // A link at the path is replaced by the new file instead of leading to the file it names.
+    bool replaceLinks = false;
+    // How long a save waits for another save in the same folder before it gives up.
+    int lockWaitMilliseconds = 10000;
 };
+
+// The reason given when another save of the folder holds it past lockWaitMilliseconds.
+inline constexpr const char *kFolderBusyReason = "another save in this folder did not finish in time";
+inline constexpr const char *kForeignLinkReason =
+    "the path is a link that another user placed in a shared folder";
+inline constexpr const char *kNotRegularReason = "the path is not a regular file";
 
 // Temporary and backup names: the suffix is appended to the whole name. Each save writes to a
 // temporary file of its own, tempPathFor(path) followed by a unique ending; tempPathFor(path) itself
@@ -45,8 +57,9 @@ inline std::string backupPathFor(const std::string &path) { return path + ".bak"
 bool isTemporaryNameOf(const std::string &name, const std::string &fileName);
 
 // The file a save to path replaces: path itself, or the end of the chain of links it starts.
-// "" for a chain that does not end (a loop).
-std::string resolveLinkedPath(const std::string &path);
+// "" for a chain that does not end (a loop) or that passes a link another user placed in a
+// shared folder; error then tells which (ELOOP or EACCES) when given.
+std::string resolveLinkedPath(const std::string &path, int *error = nullptr);
 
 SaveResult replaceFileAtomically(const std::string &path, std::string_view content,
                                  const AtomicWriteOptions &options = {});

@@ -1,20 +1,30 @@
 // The record's comparison and the rules that follow from the dog's sex.
 #include "record/DogRecord.h"
 
+#include "record/RecordFields.h"
+
+#include <algorithm>
 #include <tuple>
 
 namespace velmaro {
 
+namespace {
+template <typename Row>
+bool sameCells(const Row &a, const Row &b)
+{
+    const auto &cells = rowCellsOf<Row>();
+    return std::all_of(cells.begin(), cells.end(), [&](const auto &cell) { return a.*cell.member == b.*cell.member; });
+}
+} // namespace
+
 bool BreedingRow::operator==(const BreedingRow &o) const
 {
-    return std::tie(BredDate, WithWhom, BornDate, OwnedByOrLitterNumber, Puppies)
-        == std::tie(o.BredDate, o.WithWhom, o.BornDate, o.OwnedByOrLitterNumber, o.Puppies);
+    return sameCells(*this, o);
 }
 
 bool MedicalRow::operator==(const MedicalRow &o) const
 {
-    return std::tie(DA2PLPLUSP, Rabies, Deworming, GeneticScreening, Other)
-        == std::tie(o.DA2PLPLUSP, o.Rabies, o.Deworming, o.GeneticScreening, o.Other);
+    return sameCells(*this, o);
 }
 
 bool NotesStyle::operator==(const NotesStyle &o) const
@@ -25,12 +35,9 @@ bool NotesStyle::operator==(const NotesStyle &o) const
 
 bool DogRecord::operator==(const DogRecord &o) const
 {
-    return std::tie(Name, Breed, Color, Gender, DateBorn, Registration, DateOfNorS, DamName, SireName,
-                    DamRegistration, SireRegistration, ObtainedFrom, FinalDisposition, Date, ToWhom,
-                    Breeding, Medical, Notes, Style)
-        == std::tie(o.Name, o.Breed, o.Color, o.Gender, o.DateBorn, o.Registration, o.DateOfNorS,
-                    o.DamName, o.SireName, o.DamRegistration, o.SireRegistration, o.ObtainedFrom,
-                    o.FinalDisposition, o.Date, o.ToWhom, o.Breeding, o.Medical, o.Notes, o.Style);
+    const bool sameTexts = std::all_of(kRecordTextFields.begin(), kRecordTextFields.end(),
+                                       [&](const RecordTextField &field) { return this->*field.member == o.*field.member; });
+    return sameTexts && std::tie(Breeding, Medical, Notes, Style) == std::tie(o.Breeding, o.Medical, o.Notes, o.Style);
 }
 
 namespace {

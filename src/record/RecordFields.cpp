@@ -1,22 +1,26 @@
 // The table of the record's text values.
 #include "record/RecordFields.h"
 
+#include <string_view>
+
 namespace velmaro {
+
+namespace {
+std::vector<RecordTextGroup> groupsOfTextFields()
+{
+    std::vector<RecordTextGroup> groups;
+    for (const RecordTextField &field : kRecordTextFields) {
+        if (groups.empty() || std::string_view(groups.back().name) != field.group)
+            groups.push_back({field.group, {}});
+        groups.back().fields.emplace_back(field.element, field.member);
+    }
+    return groups;
+}
+} // namespace
 
 const std::vector<RecordTextGroup> &recordTextGroups()
 {
-    static const std::vector<RecordTextGroup> groups{
-        {"General",
-         {{"Name", &DogRecord::Name}, {"Breed", &DogRecord::Breed}, {"Color", &DogRecord::Color},
-          {"Gender", &DogRecord::Gender}, {"DateBorn", &DogRecord::DateBorn},
-          {"Registration", &DogRecord::Registration}, {"DateOfNorS", &DogRecord::DateOfNorS}}},
-        {"Parents",
-         {{"DamName", &DogRecord::DamName}, {"SireName", &DogRecord::SireName},
-          {"DamRegistration", &DogRecord::DamRegistration}, {"SireRegistration", &DogRecord::SireRegistration}}},
-        {"Additional",
-         {{"ObtainedFrom", &DogRecord::ObtainedFrom}, {"FinalDisposition", &DogRecord::FinalDisposition},
-          {"Date", &DogRecord::Date}, {"ToWhom", &DogRecord::ToWhom}}},
-    };
+    static const std::vector<RecordTextGroup> groups = groupsOfTextFields();
     return groups;
 }
 

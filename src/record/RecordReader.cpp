@@ -4,6 +4,7 @@
 
 #include "platform/TextEncoding.h"
 #include "platform/XmlFile.h"
+#include "record/RecordFields.h"
 
 #include <tinyxml.h>
 
@@ -77,15 +78,15 @@ private:
     std::vector<std::string> &m_errors;
 };
 
-// Reads the five named children of a row; false when one of them is missing.
-template <std::size_t N>
-bool readRowFields(const TiXmlElement &row, const char *const (&names)[N], std::string *(&&targets)[N])
+// Reads the five cells of a row; false when one of them is missing.
+template <typename Row>
+bool readRowCells(const TiXmlElement &element, Row &row)
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        const TiXmlElement *element = row.FirstChildElement(names[i]);
-        if (!element)
+    for (const RowCell<Row> &cell : rowCellsOf<Row>()) {
+        const TiXmlElement *value = element.FirstChildElement(cell.element);
+        if (!value)
             return false;
-        *targets[i] = elementText(element);
+        row.*cell.member = elementText(value);
     }
     return true;
 }
@@ -93,31 +94,17 @@ bool readRowFields(const TiXmlElement &row, const char *const (&names)[N], std::
 // Rows start at the first RowData of the group and go on through every following element,
 // whatever its name. Reading stops at the first row that lacks a value, so the rows kept are
 // always the leading rows of the list, in their order.
-void readBreeding(const TiXmlElement *root, RecordLoad &load)
+template <typename Row>
+void readRows(const TiXmlElement *root, const char *group, std::vector<Row> &rows, std::vector<std::string> &errors)
 {
-    const TiXmlElement *row = childElement(childElement(root, "Breeding"), "RowData");
-    static const char *const kNames[] = {"Puppies", "OwnedByOrLitterNumber", "BornDate", "WithWhom", "BredDate"};
-    for (; row; row = row->NextSiblingElement()) {
-        BreedingRow r;
-        if (!readRowFields(*row, kNames, {&r.Puppies, &r.OwnedByOrLitterNumber, &r.BornDate, &r.WithWhom, &r.BredDate})) {
-            load.errors.push_back("Records:Breeding");
+    const TiXmlElement *element = childElement(childElement(root, group), "RowData");
+    for (; element; element = element->NextSiblingElement()) {
+        Row row;
+        if (!readRowCells(*element, row)) {
+            errors.push_back(std::string("Records:") + group);
             return;
         }
-        load.record.Breeding.push_back(std::move(r));
-    }
-}
-
-void readMedical(const TiXmlElement *root, RecordLoad &load)
-{
-    const TiXmlElement *row = childElement(childElement(root, "Medical"), "RowData");
-    static const char *const kNames[] = {"Other", "GeneticScreening", "Deworming", "Rabies", "DA2PLPLUSP"};
-    for (; row; row = row->NextSiblingElement()) {
-        MedicalRow r;
-        if (!readRowFields(*row, kNames, {&r.Other, &r.GeneticScreening, &r.Deworming, &r.Rabies, &r.DA2PLPLUSP})) {
-            load.errors.push_back("Records:Medical");
-            return;
-        }
-        load.record.Medical.push_back(std::move(r));
+        rows.push_back(std::move(row));
     }
 }
 
@@ -140,33 +127,23 @@ RecordLoad readDocument(const TiXmlDocument &document)
     DogRecord &r = load.record;
     ValueReader read(root, load.errors);
 
-    read.text("General", "Name", r.Name);
-    read.text("General", "Breed", r.Breed);
-    read.text("General", "Color", r.Color);
-    std::string gender;
-    if (read.present("General", "Gender", gender)) {
-        // Only "M", "F" and "f" name a sex; anything else leaves the empty record's "M".
-        if (gender == "F" || gender == "f")
-            r.Gender = "F";
-    } else {
-        read.fail("General", "Gender");
+    for (const RecordTextField &field : kRecordTextFields) {
+        if (field.member != &DogRecord::Gender) {
+            read.text(field.group, field.element, r.*field.member);
+            continue;
+        }
+        std::string gender;
+        if (read.present(field.group, field.element, gender)) {
+            // Only "M", "F" and "f" name a sex; anything else leaves the empty record's "M".
+            if (gender == "F" || gender == "f")
+                r.Gender = "F";
+        } else {
+            read.fail(field.group, field.element);
+        }
     }
-    read.text("General", "DateBorn", r.DateBorn);
-    read.text("General", "Registration", r.Registration);
-    read.text("General", "DateOfNorS", r.DateOfNorS);
 
-    read.text("Parents", "DamName", r.DamName);
-    read.text("Parents", "SireName", r.SireName);
-    read.text("Parents", "DamRegistration", r.DamRegistration);
-    read.text("Parents", "SireRegistration", r.SireRegistration);
-
-    read.text("Additional", "ObtainedFrom", r.ObtainedFrom);
-    read.text("Additional", "FinalDisposition", r.FinalDisposition);
-    read.text("Additional", "Date", r.Date);
-    read.text("Additional", "ToWhom", r.ToWhom);
-
-    readBreeding(root, load);
-    readMedical(root, load);
+    readRows(root, "Breeding", r.Breeding, load.errors);
+    readRows(root, "Medical", r.Medical, load.errors);
 
     if (const TiXmlElement *notes = root->FirstChildElement("Notes"))
         r.Notes = notesAsKept(elementText(notes));

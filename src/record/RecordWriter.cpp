@@ -2,6 +2,9 @@
 #include "record/RecordFile.h"
 
 #include "platform/XmlFile.h"
+#include "record/RecordFields.h"
+
+#include <cstring>
 
 
 namespace velmaro {
@@ -19,39 +22,24 @@ std::string recordToXml(const DogRecord &r)
     out.open("VelmaroFile");
     out.value("FileFormatVersion", "1");
 
-    out.open("General");
-    out.value("Name", r.Name);
-    out.value("Breed", r.Breed);
-    out.value("Color", r.Color);
-    out.value("Gender", r.Gender);
-    out.value("DateBorn", r.DateBorn);
-    out.value("Registration", r.Registration);
-    out.value("DateOfNorS", r.DateOfNorS);
-    out.close("General");
-
-    out.open("Parents");
-    out.value("DamName", r.DamName);
-    out.value("SireName", r.SireName);
-    out.value("DamRegistration", r.DamRegistration);
-    out.value("SireRegistration", r.SireRegistration);
-    out.close("Parents");
-
-    out.open("Additional");
-    out.value("ObtainedFrom", r.ObtainedFrom);
-    out.value("FinalDisposition", r.FinalDisposition);
-    out.value("Date", r.Date);
-    out.value("ToWhom", r.ToWhom);
-    out.close("Additional");
+    const char *group = nullptr;
+    for (const RecordTextField &field : kRecordTextFields) {
+        if (!group || std::strcmp(group, field.group) != 0) {
+            if (group)
+                out.close(group);
+            group = field.group;
+            out.open(group);
+        }
+        out.value(field.element, r.*field.member);
+    }
+    out.close(group);
 
     if (!r.Breeding.empty()) {
         out.open("Breeding");
         for (const BreedingRow &row : r.Breeding) {
             out.open("RowData");
-            out.value("BredDate", row.BredDate);
-            out.value("WithWhom", row.WithWhom);
-            out.value("BornDate", row.BornDate);
-            out.value("OwnedByOrLitterNumber", row.OwnedByOrLitterNumber);
-            out.value("Puppies", row.Puppies);
+            for (const RowCell<BreedingRow> &cell : kBreedingCells)
+                out.value(cell.element, row.*cell.member);
             out.close("RowData");
         }
         out.close("Breeding");
@@ -60,11 +48,8 @@ std::string recordToXml(const DogRecord &r)
         out.open("Medical");
         for (const MedicalRow &row : r.Medical) {
             out.open("RowData");
-            out.value("DA2PLPLUSP", row.DA2PLPLUSP);
-            out.value("Rabies", row.Rabies);
-            out.value("Deworming", row.Deworming);
-            out.value("GeneticScreening", row.GeneticScreening);
-            out.value("Other", row.Other);
+            for (const RowCell<MedicalRow> &cell : kMedicalCells)
+                out.value(cell.element, row.*cell.member);
             out.close("RowData");
         }
         out.close("Medical");

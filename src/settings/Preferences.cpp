@@ -154,7 +154,11 @@ void keepUnreadablePreferences(const std::string &prefPath)
     if (!fileExists(path) || loadXmlFile(path, document) != XmlLoad::Unreadable)
         return;
     const std::string kept = prefPath + kUnreadablePreferencesFileName;
-    if (::link(path.c_str(), kept.c_str()) == 0 || errno == EEXIST)
+    // The file itself is kept, not a link to it: the link would show the defaults after the save.
+    const std::string file = resolveLinkedPath(path);
+    if (file.empty())
+        return;
+    if (::link(file.c_str(), kept.c_str()) == 0 || errno == EEXIST)
         return;
     // A file system without hard links gets a copy.
     std::string bytes;

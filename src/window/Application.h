@@ -2,7 +2,7 @@
 // user and the program goes on, so a fault in one command never ends a run with unsaved work.
 #pragma once
 
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QApplication>
 

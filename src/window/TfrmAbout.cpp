@@ -3,12 +3,14 @@
 #include "controls/TBitBtnNew.h"
 #include "platform/BuildInfo.h"
 #include "platform/gui/ProgramVersion.h"
-#include "window/Icons.h"
+#include "controls/Icons.h"
 
 #include <QLabel>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+
+namespace velmaro {
 
 namespace {
 constexpr const char *kAuthorCredit = "the Velmaro authors";
@@ -141,3 +143,5 @@ void TfrmAbout::cmdCloseClick()
     hide();
     done(QDialog::Accepted);
 }
+
+} // namespace velmaro

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "platform/gui/ShellOpen.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QDialog>
 
 class QLabel;
 class QTextEdit;
+
+namespace velmaro {
+
 class TBitBtnNew;
 
 inline constexpr const char *kWebsiteErrorText = "An error occured while trying to open the website.";
@@ -38,3 +41,5 @@ private:
     velmaro::ShellOpener m_opener;
     TBitBtnNew *m_close = nullptr;
 };
+
+} // namespace velmaro

@@ -5,9 +5,9 @@
 #include "controls/TBitBtnNew.h"
 #include "controls/TmbColorPreview.h"
 #include "convert/gui/TfrmConvert.h"
-#include "window/Icons.h"
+#include "controls/Icons.h"
 #include "window/NotesEdit.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/SamplePanel.h"
 #include "window/TfrmAbout.h"
 
@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -24,7 +25,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -414,13 +415,17 @@ void TfrmMain::buildRowPage(RowPage &rows, QWidget *page, const QStringList &col
     rows.listPanel = new QWidget(panel);
     rows.listPanel->setObjectName(names[3]);
     rows.listPanel->setGeometry(0, 25, 741, 142);
-    rows.list = new RecordListView(columns, rows.listPanel);
+    rows.list = new ReportList(rows.listPanel);
+    rows.list->setColumnCount(int(columns.size()));
+    rows.list->setHeaderLabels(columns);
+    rows.list->setIconSize(QSize(16, 16));
+    rows.list->header()->setMinimumSectionSize(kMinimumColumnWidth);
     rows.list->setObjectName(names[2]);
     rows.list->setGeometry(0, 0, 741, 142);
     rows.list->setToolTip("Note: To edit a record double click on the row.");
     rows.list->installEventFilter(this);
     connect(rows.list, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::ListViewChange);
-    connect(rows.list, &RecordListView::listDoubleClicked, this,
+    connect(rows.list, &ReportList::listDoubleClicked, this,
             rows.page == kPageBreeding ? &TfrmMain::lvwBreedingDblClick : &TfrmMain::lvwMedicalDblClick);
 
     auto *entry = new QFrame(panel);
@@ -573,3 +578,5 @@ void TfrmMain::buildPreferencesPage(QWidget *page)
     connect(cmdPrefStyleSelectionFilePath, &TBitBtnNew::RightClick, this,
             &TfrmMain::cmdPrefStyleSelectionFilePathRightClick);
 }
+
+} // namespace velmaro

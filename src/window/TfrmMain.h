@@ -6,10 +6,11 @@
 #include "platform/gui/NamedMutex.h"
 #include "platform/gui/ShellOpen.h"
 #include "record/DogRecord.h"
+#include "record/RecordFields.h"
 #include "settings/CustomColours.h"
 #include "settings/Locations.h"
 #include "settings/Preferences.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -29,19 +30,19 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
+
+namespace velmaro {
+
+class ComboDataEditor;
+class KennelWindow;
+class NotesEdit;
+class ReportList;
+class SamplePanel;
+struct RowColours;
 class TBitBtnNew;
 class TfrmAbout;
 class TfrmConvert;
 class TmbColorPreview;
-
-namespace velmaro {
-class ComboDataEditor;
-class KennelWindow;
-class NotesEdit;
-class RecordListView;
-class SamplePanel;
-struct RowColours;
-}
 
 // The user's documents folder, or the home folder when there is none; ends with '/'.
 QString documentsFolder();
@@ -52,6 +53,8 @@ public:
     // Pages of tcMain, in order.
     enum Page { kPageMain = 0, kPageBreeding = 1, kPageMedical = 2, kPagePreferences = 3 };
     static constexpr int kPanelCount = 4;
+    // The columns of the breeding and medical lists never get narrower than this.
+    static constexpr int kMinimumColumnWidth = 140;
 
     // programFolder ends with the path separator; arguments are the command line after the program.
     // The environment decides where an installed program keeps the user's files; without one (as in
@@ -209,7 +212,7 @@ private:
         const char *deleteCode = "";      // DELETE_BREEDING_RECORDS
         int imageIndex = 0;
         QWidget *tab = nullptr;
-        velmaro::RecordListView *list = nullptr;
+        velmaro::ReportList *list = nullptr;
         QWidget *listPanel = nullptr;
         std::array<QWidget *, 5> boxes{};  // line edits, cboWithWhom a combo box
         TBitBtnNew *add = nullptr;
@@ -243,6 +246,8 @@ private:
     velmaro::MessageButton ask(const QString &text, const QString &caption, int buttons,
                                velmaro::MessageButton defaultButton) const;
     QString documentFileName() const;
+    // The combo boxes of the record's text values, in the order of the record's field table.
+    std::array<QComboBox *, velmaro::kRecordTextFields.size()> recordTextBoxes() const;
 
     // Rows (TfrmMainRows.cpp)
     void addOrCommitRow(RowPage &rows);
@@ -332,3 +337,5 @@ private:
     QGroupBox *grpPrefComboDataEditor = nullptr;
     velmaro::ComboDataEditor *m_comboEditor = nullptr;
 };
+
+} // namespace velmaro

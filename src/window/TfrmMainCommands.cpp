@@ -5,7 +5,7 @@
 #include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/TfrmAbout.h"
 
 #include <QCloseEvent>
@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -115,20 +115,21 @@ void TfrmMain::mnuFileExitClick()
 void TfrmMain::mnuHelpShowHelpClick()
 {
     const QString helpFile = QString::fromStdString(m_places.helpFile);
-    if (fileExists(helpFile.toStdString())) {
-        if (m_opener)
-            m_opener(helpFile);
+    QString target;
+    if (fileExists(helpFile.toStdString()))
+        target = helpFile;
+    else if (fileExists(m_places.manualPage)) // without the help file, the HTML manual in the browser
+        target = QString::fromStdString(m_places.manualPage);
+    if (target.isEmpty()) {
+        showMessage("The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +
+                        "\" was not found in the application directory.",
+                    "Error: Help File Not Found!");
         return;
     }
-    // Without the help file beside the program, the HTML manual opens in the desktop's browser.
-    if (fileExists(m_places.manualPage)) {
-        if (m_opener)
-            m_opener(QString::fromStdString(m_places.manualPage));
-        return;
-    }
-    showMessage("The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +
-                    "\" was not found in the application directory.",
-                "Error: Help File Not Found!");
+    // A desktop without a program for the file says so, rather than F1 doing nothing at all.
+    if (!m_opener || !m_opener(target))
+        showMessage("The help could not be opened: no program to show \"" + target + "\" was found.",
+                    "Error: Cannot Open Help!");
 }
 
 void TfrmMain::mnuHelpAboutClick()
@@ -220,12 +221,10 @@ void TfrmMain::ListViewKeyUp(QWidget *, int key)
         // While no list is chosen the entry box is hidden and disabled, and takes no focus.
         if (!m_comboEditor)
             break;
-        if (insert) {
-            if (QWidget *box = m_comboEditor->findChild<QWidget *>("txtPrefComboBoxSectionOne"))
-                box->setFocus();
-        } else {
+        if (insert)
+            m_comboEditor->focusEntry();
+        else
             m_comboEditor->cmdPrefComboDataEditorDeleteClick();
-        }
         break;
     default:
         break;
@@ -256,3 +255,5 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace velmaro

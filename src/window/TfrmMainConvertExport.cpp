@@ -5,14 +5,14 @@
 
 #include "convert/gui/TfrmConvert.h"
 #include "export/gui/ExportCommand.h"
+#include "controls/ReportList.h"
 #include "kennel/gui/KennelWindow.h"
 #include "platform/FileSystem.h"
-#include "window/RecordListView.h"
 
 #include <QLineEdit>
 #include <QLocale>
 
-using namespace velmaro;
+namespace velmaro {
 
 void TfrmMain::mnuFileConvertV3DogRecordClick()
 {
@@ -54,3 +54,5 @@ void TfrmMain::mnuFileSaveAsHTMLClick()
     // The creation date is written with the user's own month names and designators.
     exportRecordAsHtml(m_dialogs, input, QLocale());
 }
+
+} // namespace velmaro

@@ -5,11 +5,12 @@
 
 #include "picklists/ComboList.h"
 #include "platform/FileSystem.h"
+#include "record/RecordFields.h"
 #include "platform/gui/NativePath.h"
 #include "record/RecordFile.h"
-#include "window/Icons.h"
+#include "controls/Icons.h"
 #include "window/NotesEdit.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +18,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -25,14 +26,46 @@ constexpr const char *kNewRecordName = "New Dog Record ";
 constexpr const char *kUnreadableRecordText =
     "The dog record \"%1\" could not be read: the file is empty, cannot be opened or is not a dog record file.";
 
-QString qs(const std::string &text)
+// The record holds UTF-8; the controls hold QString.
+QString toQString(const std::string &utf8)
 {
-    return QString::fromStdString(text);
+    return QString::fromStdString(utf8);
 }
 
-std::string ss(const QString &text)
+std::string toUtf8(const QString &text)
 {
     return text.toStdString();
+}
+
+// The rows of a list, cell by cell in list order.
+template <typename Row>
+std::vector<Row> rowsOfList(const QTreeWidget *list)
+{
+    std::vector<Row> rows(std::size_t(list->topLevelItemCount()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(int(i));
+        int column = 0;
+        for (std::string *cell : rowCells(rows[i]))
+            *cell = toUtf8(item->text(column++));
+    }
+    return rows;
+}
+
+// List items for rows, each with the list's row picture.
+template <typename Row>
+QList<QTreeWidgetItem *> itemsOfRows(const std::vector<Row> &rows, const QIcon &picture)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const Row &row : rows) {
+        QStringList texts;
+        for (const std::string *cell : rowCells(row))
+            texts.append(toQString(*cell));
+        auto *item = new QTreeWidgetItem(texts);
+        item->setIcon(0, picture);
+        items.append(item);
+    }
+    return items;
 }
 
 // What stopped the reader before the file's text was looked at (a file too large, a pipe), as a
@@ -40,7 +73,7 @@ std::string ss(const QString &text)
 QString unreadableReason(const std::string &path)
 {
     const std::string why = fileReadProblem(path);
-    return why.empty() ? QString() : "\r\n\r\nReason: " + qs(why) + ".";
+    return why.empty() ? QString() : "\r\n\r\nReason: " + toQString(why) + ".";
 }
 
 // Adds entries to a pick-list; the text in the box is the record's value and stays as it was.
@@ -60,39 +93,23 @@ void appendPickList(QComboBox *box, const QStringList &entries)
 
 // ---------------------------------------------------------------- the record in the controls
 
+std::array<QComboBox *, kRecordTextFields.size()> TfrmMain::recordTextBoxes() const
+{
+    return {cboName,     cboBreed,           cboColor,         cboSex,
+            cboBorn,     cboRegistration,    cboDateNeuteredOrSpayed,
+            cboDamName,  cboSireName,        cboDamRegistration, cboSireRegistration,
+            cboObtainedFrom, cboFinalDisposition, cboDispositionDate, cboToWhom};
+}
+
 DogRecord TfrmMain::recordFromControls() const
 {
     DogRecord r;
-    r.Name = ss(cboName->currentText());
-    r.Breed = ss(cboBreed->currentText());
-    r.Color = ss(cboColor->currentText());
-    r.Gender = ss(cboSex->currentText());
-    r.DateBorn = ss(cboBorn->currentText());
-    r.Registration = ss(cboRegistration->currentText());
-    r.DateOfNorS = ss(cboDateNeuteredOrSpayed->currentText());
-    r.DamName = ss(cboDamName->currentText());
-    r.SireName = ss(cboSireName->currentText());
-    r.DamRegistration = ss(cboDamRegistration->currentText());
-    r.SireRegistration = ss(cboSireRegistration->currentText());
-    r.ObtainedFrom = ss(cboObtainedFrom->currentText());
-    r.FinalDisposition = ss(cboFinalDisposition->currentText());
-    r.Date = ss(cboDispositionDate->currentText());
-    r.ToWhom = ss(cboToWhom->currentText());
-
-    const int breedingRows = m_breeding.list->topLevelItemCount();
-    r.Breeding.reserve(std::size_t(breedingRows));
-    for (int i = 0; i < breedingRows; ++i) {
-        const QTreeWidgetItem *item = m_breeding.list->topLevelItem(i);
-        r.Breeding.push_back({ss(item->text(0)), ss(item->text(1)), ss(item->text(2)), ss(item->text(3)), ss(item->text(4))});
-    }
-    const int medicalRows = m_medical.list->topLevelItemCount();
-    r.Medical.reserve(std::size_t(medicalRows));
-    for (int i = 0; i < medicalRows; ++i) {
-        const QTreeWidgetItem *item = m_medical.list->topLevelItem(i);
-        r.Medical.push_back({ss(item->text(0)), ss(item->text(1)), ss(item->text(2)), ss(item->text(3)), ss(item->text(4))});
-    }
-
-    r.Notes = ss(txtExtraNotes->notesText());
+    const auto boxes = recordTextBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        r.*kRecordTextFields[i].member = toUtf8(boxes[i]->currentText());
+    r.Breeding = rowsOfList<BreedingRow>(m_breeding.list);
+    r.Medical = rowsOfList<MedicalRow>(m_medical.list);
+    r.Notes = toUtf8(txtExtraNotes->notesText());
     r.Style = txtExtraNotes->notesStyle();
     return r;
 }
@@ -100,53 +117,27 @@ DogRecord TfrmMain::recordFromControls() const
 // Writes a loaded record into the window that ResetToNewRecord has just emptied.
 void TfrmMain::showRecord(const DogRecord &r)
 {
-    cboName->setEditText(qs(r.Name));
-    cboBreed->setEditText(qs(r.Breed));
-    cboColor->setEditText(qs(r.Color));
-    cboSex->setCurrentIndex(r.Gender == "F" ? 1 : 0);
-    cboBorn->setEditText(qs(r.DateBorn));
-    cboRegistration->setEditText(qs(r.Registration));
-    cboDateNeuteredOrSpayed->setEditText(qs(r.DateOfNorS));
+    const auto boxes = recordTextBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i] == cboSex)
+            cboSex->setCurrentIndex(r.Gender == "F" ? 1 : 0);
+        else
+            boxes[i]->setEditText(toQString(r.*kRecordTextFields[i].member));
+    }
     ApplySexLabels(cboSex->currentText());
 
-    cboDamName->setEditText(qs(r.DamName));
-    cboSireName->setEditText(qs(r.SireName));
-    cboDamRegistration->setEditText(qs(r.DamRegistration));
-    cboSireRegistration->setEditText(qs(r.SireRegistration));
-    cboObtainedFrom->setEditText(qs(r.ObtainedFrom));
-    cboFinalDisposition->setEditText(qs(r.FinalDisposition));
-    cboDispositionDate->setEditText(qs(r.Date));
-    cboToWhom->setEditText(qs(r.ToWhom));
-
     // Rows go in as one batch: the list lays itself out once, not once per row.
-    QList<QTreeWidgetItem *> breeding;
-    breeding.reserve(qsizetype(r.Breeding.size()));
-    for (const BreedingRow &row : r.Breeding) {
-        auto *item = new QTreeWidgetItem(QStringList{qs(row.BredDate), qs(row.WithWhom), qs(row.BornDate),
-                                                     qs(row.OwnedByOrLitterNumber), qs(row.Puppies)});
-        item->setIcon(0, imageListIcon(kImageBreedingRow));
-        breeding.append(item);
-    }
-    m_breeding.list->addTopLevelItems(breeding);
-    QList<QTreeWidgetItem *> medical;
-    medical.reserve(qsizetype(r.Medical.size()));
-    for (const MedicalRow &row : r.Medical) {
-        auto *item = new QTreeWidgetItem(QStringList{qs(row.DA2PLPLUSP), qs(row.Rabies), qs(row.Deworming),
-                                                     qs(row.GeneticScreening), qs(row.Other)});
-        item->setIcon(0, imageListIcon(kImageMedicalRow));
-        medical.append(item);
-    }
-    m_medical.list->addTopLevelItems(medical);
+    m_breeding.list->addTopLevelItems(itemsOfRows(r.Breeding, imageListIcon(kImageBreedingRow)));
+    m_medical.list->addTopLevelItems(itemsOfRows(r.Medical, imageListIcon(kImageMedicalRow)));
 
-    txtExtraNotes->setNotesText(qs(r.Notes));
+    txtExtraNotes->setNotesText(toQString(r.Notes));
     txtExtraNotes->setNotesStyle(r.Style);
 
     LoadSexLists(cboSex->currentText());
     // A value longer than its box shows its beginning, not the end a set text leaves in view.
-    for (QComboBox *box : {cboName, cboBreed, cboColor, cboBorn, cboRegistration, cboDateNeuteredOrSpayed, cboDamName,
-                           cboDamRegistration, cboSireName, cboSireRegistration, cboObtainedFrom, cboFinalDisposition,
-                           cboDispositionDate, cboToWhom})
-        box->lineEdit()->setCursorPosition(0);
+    for (QComboBox *box : boxes)
+        if (box != cboSex)
+            box->lineEdit()->setCursorPosition(0);
 }
 
 void TfrmMain::LoadRecordFile(const QString &path)
@@ -176,7 +167,7 @@ void TfrmMain::LoadRecordFile(const QString &path)
     showRecord(load.record);
     --m_quietChanges;
     if (!load.errors.empty())
-        showMessage(qs(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
+        showMessage(toQString(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
     FitListColumns(m_breeding.list);
     FitListColumns(m_medical.list);
     m_panels[0]->setText("Record Filename - [" + pathFromNative(fileNamePart(nativePath(path))) + "]");
@@ -191,7 +182,7 @@ bool TfrmMain::SaveRecordFile(const QString &path)
     if (!result.ok()) {
         // Every failed step is reported with the system's reason on its last line; the record
         // keeps its mark, as nothing was saved.
-        showMessage(QString(kSaveFailedText) + "\n\n" + qs(result.detail), kSaveFailedCaption);
+        showMessage(QString(kSaveFailedText) + "\n\n" + toQString(result.detail), kSaveFailedCaption);
         return false;
     }
     setDocumentName(path);
@@ -262,7 +253,7 @@ void TfrmMain::ResetToNewRecord(bool countNew)
 
     txtExtraNotes->clear();
     NotesStyle windowStyle;
-    windowStyle.FontName = ss(font().family());
+    windowStyle.FontName = toUtf8(font().family());
     windowStyle.FontSize = font().pointSize();
     txtExtraNotes->setNotesStyle(windowStyle); // clWindowText on the entry boxes' clWindow
     UpdateNotesCount();
@@ -337,8 +328,8 @@ void TfrmMain::LoadComboList(int listId)
     QStringList registrations;
     names.reserve(qsizetype(entries.size()));
     for (const ComboEntry &entry : entries) {
-        names.append(qs(entry.name));
-        registrations.append(qs(entry.registration));
+        names.append(toQString(entry.name));
+        registrations.append(toQString(entry.registration));
     }
     switch (listId) {
     case kBreeds: appendPickList(cboBreed, names); break;
@@ -361,7 +352,7 @@ void TfrmMain::LoadComboList(int listId)
 
 void TfrmMain::LoadSexLists(const QString &sex)
 {
-    const SexRules *rules = sexRulesFor(ss(sex));
+    const SexRules *rules = sexRulesFor(toUtf8(sex));
     if (!rules)
         return;
     clearPickList(cboName);
@@ -394,3 +385,5 @@ MessageButton TfrmMain::ask(const QString &text, const QString &caption, int but
     request.defaultButton = defaultButton;
     return m_dialogs.message(request);
 }
+
+} // namespace velmaro

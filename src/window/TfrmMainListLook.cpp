@@ -5,12 +5,12 @@
 
 #include "controls/ProgramColours.h"
 #include "controls/TmbColorPreview.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/SamplePanel.h"
 
 #include <QCheckBox>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int32_t kDefaultEvenRowColor = kCl3DLight; // the palette's alternate 
 
 void TfrmMain::connectListLook(RowPage &rows, const QString &emptyMessage)
 {
-    RecordListView *list = rows.list;
+    ReportList *list = rows.list;
     list->setEmptyMessage(emptyMessage);
     const bool breeding = rows.page == kPageBreeding;
     list->setCustomDraw([this, breeding] { breeding ? lvwBreedingCustomDraw() : lvwMedicalCustomDraw(); });
@@ -122,3 +122,5 @@ void TfrmMain::cmdPrefRowColorsResetClick()
     pnlPrefOddRowColor->setFontColor(kClWindowText);
     pnlPrefEvenRowColor->setFontColor(kClWindowText);
 }
+
+} // namespace velmaro

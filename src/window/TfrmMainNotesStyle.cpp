@@ -6,7 +6,7 @@
 #include "controls/ProgramColours.h"
 #include "window/NotesEdit.h"
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -67,3 +67,5 @@ void TfrmMain::cmdChooseNotesFontRightClick()
     txtExtraNotes->setNotesStyle(style);
     --m_quietChanges;
 }
+
+} // namespace velmaro

@@ -12,7 +12,7 @@
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "settings/VclColor.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/SamplePanel.h"
 
 #include <QCheckBox>
@@ -20,7 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -270,3 +270,5 @@ void TfrmMain::comboListCommitted(int listId)
     default: break;
     }
 }
+
+} // namespace velmaro

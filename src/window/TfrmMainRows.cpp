@@ -3,8 +3,8 @@
 #include "window/TfrmMain.h"
 
 #include "controls/TBitBtnNew.h"
-#include "window/Icons.h"
-#include "window/RecordListView.h"
+#include "controls/Icons.h"
+#include "controls/ReportList.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +17,7 @@
 #include <exception>
 #include <stdexcept>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -54,7 +54,7 @@ void TfrmMain::FitListColumns(QTreeWidget *list)
     const double scrollBar = double(list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
     const int width = int(double(list->width() / 5) - 0.2 * scrollBar);
     for (int column = 0; column < list->columnCount(); ++column)
-        list->setColumnWidth(column, std::max(width, RecordListView::kMinimumColumnWidth));
+        list->setColumnWidth(column, std::max(width, kMinimumColumnWidth));
 }
 
 void TfrmMain::ApplySexLabels(const QString &sex)
@@ -71,6 +71,9 @@ void TfrmMain::ApplySexLabels(const QString &sex)
 bool TfrmMain::IsEditingRow(Page page) const
 {
     const RowPage &rows = page == kPageMedical ? m_medical : m_breeding;
+    // The Add button's caption is the page's edit mode: it reads "Edit Record" exactly while a row is
+    // open for editing, and every command asks the caption rather than keeping a second flag that
+    // could disagree with what the user sees.
     return rows.add->text() == kEditCaption;
 }
 
@@ -217,7 +220,7 @@ void TfrmMain::beginRowEdit(RowPage &rows)
 
 void TfrmMain::deleteSelectedRows(RowPage &rows)
 {
-    RecordListView *list = rows.list;
+    ReportList *list = rows.list;
     bool frozen = false;
     try {
         const QList<QTreeWidgetItem *> selected = list->selectedItems();
@@ -269,3 +272,5 @@ void TfrmMain::cmdAddMedicalRecordClick() { addOrCommitRow(m_medical); }
 void TfrmMain::cmdCancelMedicalEditClick() { cancelRowEdit(m_medical); }
 void TfrmMain::cmdDeleteMedicalRecordClick() { deleteSelectedRows(m_medical); }
 void TfrmMain::lvwMedicalDblClick() { beginRowEdit(m_medical); }
+
+} // namespace velmaro

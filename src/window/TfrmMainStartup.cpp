@@ -10,12 +10,12 @@
 #include "platform/gui/NativePath.h"
 #include "platform/gui/ProgramVersion.h"
 #include "platform/gui/SystemMenu.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 
 #include <QScreen>
 #include <QTimer>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 constexpr const char *kV3RecordExtension = ".dg2";
@@ -109,3 +109,5 @@ bool TfrmMain::nativeEvent(const QByteArray &eventType, void *message, qintptr *
     // The message also takes its standard course, like every other one.
     return QMainWindow::nativeEvent(eventType, message, result);
 }
+
+} // namespace velmaro

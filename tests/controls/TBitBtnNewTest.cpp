@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using velmaro::TBitBtnNew;
+
 namespace {
 
 struct ButtonFixture : ::testing::Test {

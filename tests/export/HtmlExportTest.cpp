@@ -180,7 +180,9 @@ TEST(HtmlExport, AnExportOntoAFullDeviceKeepsTheOldPage)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.folder()), std::filesystem::directory_iterator()), 1);
 }
 
-TEST(HtmlExport, AnExportOntoALinkReplacesThePageItNamesAndKeepsTheLink)
+// A link planted at the page's name could point the export at any file of the user's: the page
+// takes the link's place and the file it named stays as it was.
+TEST(HtmlExport, AnExportOntoALinkReplacesTheLinkNotTheFileItNames)
 {
     TempFolder temp;
     test::writeFile(temp.file("real.html"), "old page");
@@ -188,9 +190,15 @@ TEST(HtmlExport, AnExportOntoALinkReplacesThePageItNamesAndKeepsTheLink)
     const DogRecord record = velmaro::test::exportedPageRecord();
     const HtmlExportInput input{record, "Owned By", "", kFixedDate};
     ASSERT_EQ(exportRecordHtml(temp.file("Bella.html"), input), 1);
-    EXPECT_TRUE(std::filesystem::is_symlink(temp.file("Bella.html")));
-    EXPECT_TRUE(sameBytes(buildRecordHtml(input), readFile(temp.file("real.html"))));
-    EXPECT_FALSE(std::filesystem::exists(temp.file("real.html.bak")));
+    EXPECT_FALSE(std::filesystem::is_symlink(temp.file("Bella.html")));
+    EXPECT_TRUE(sameBytes(buildRecordHtml(input), readFile(temp.file("Bella.html"))));
+    EXPECT_EQ(readFile(temp.file("real.html")), "old page");
+
+    // Nor is a device swapped for a file.
+    EXPECT_EQ(exportRecordHtml("/dev/null", input), -1);
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <sys/file.h>
+#include <fcntl.h>
 
 namespace fs = std::filesystem;
 
@@ -159,6 +162,83 @@ TEST(AtomicFile, TemporaryFilesOfKilledSavesAreRemovedAndALiveFolderIsNot)
     ASSERT_TRUE(replaceFileAtomically(path, "record", withBackup()).ok());
     EXPECT_EQ(readFile(path), "record");
     EXPECT_EQ(otherFiles(dir, {"Rex.dg4"}), std::vector<std::string>{"Other.dg4.tmp.k1ll3d"});
+}
+
+// Another user's link in a shared folder (/tmp) could point the save at any file of ours; the
+// system refuses to follow such links, and so does the writer. Giving a link away needs root.
+TEST(AtomicFile, AnotherUsersLinkInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a link that belongs to another user needs root";
+    TempFolder dir;
+    const std::string victim = dir.file("victim.txt");
+    writeFile(victim, "mine");
+    const std::string shared = dir.file("shared/");
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    const std::string planted = shared + "dog.dg4";
+    fs::create_symlink(victim, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), 54321, 54321), 0);
+
+    const SaveResult result = replaceFileAtomically(planted, "record", withBackup());
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.detail, kForeignLinkReason);
+    EXPECT_EQ(readFile(victim), "mine");
+    EXPECT_FALSE(fs::exists(victim + ".bak"));
+
+    // The same link in a folder that is not shared is the owner's own doing and is followed.
+    ::chmod(shared.c_str(), 0755);
+    EXPECT_TRUE(replaceFileAtomically(planted, "record").ok());
+    EXPECT_EQ(readFile(victim), "record");
+}
+
+TEST(AtomicFile, ADeviceOrPipeAtThePathIsNeverReplaced)
+{
+    TempFolder dir;
+    const std::string pipe = dir.file("pipe.dg4");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const SaveResult result = replaceFileAtomically(pipe, "record");
+    EXPECT_EQ(result.detail, kNotRegularReason);
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(otherFiles(dir, {"pipe.dg4"}), std::vector<std::string>{});
+}
+
+// Whoever may read a folder may lock it; a save waits a while for the lock, then says why it gave up.
+TEST(AtomicFile, ASaveGivesUpOnAFolderLockHeldTooLong)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Rex.dg4");
+    writeFile(path, "before");
+    const int holder = ::open(dir.folder().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    AtomicWriteOptions options = withBackup();
+    options.lockWaitMilliseconds = 100;
+    const SaveResult result = replaceFileAtomically(path, "after", options);
+    EXPECT_EQ(result.outcome, SaveOutcome::TempNotCreated);
+    EXPECT_EQ(result.detail, kFolderBusyReason);
+    EXPECT_EQ(readFile(path), "before");
+    ::close(holder);
+    EXPECT_TRUE(replaceFileAtomically(path, "after", options).ok());
+}
+
+// A record shared through its group stays in that group when another member saves it.
+TEST(AtomicFile, TheNewFileKeepsTheOldGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another group needs root to make";
+    TempFolder dir;
+    const std::string path = dir.file("Rex.dg4");
+    writeFile(path, "shared record");
+    ASSERT_EQ(::chown(path.c_str(), 0, 54321), 0);
+    ::chmod(path.c_str(), 0660);
+    ASSERT_TRUE(replaceFileAtomically(path, "still shared", withBackup()).ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, 54321u);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
 }
 
 } // namespace

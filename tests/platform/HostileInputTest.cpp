@@ -1,7 +1,8 @@
 // Damaged and hostile input through every reader: the inputs that once crashed, hung or broke a
 // reader, the inputs known to crash or hang old TinyXML builds, and every fixture, each run
 // through the same checks as the fuzz targets.
-#include "../fuzz/ReaderChecks.h"
+#include "ReaderChecks.h"
+#include "record/RecordFile.h"
 
 #include "support/TestFiles.h"
 

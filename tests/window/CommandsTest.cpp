@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "record/RecordFile.h"
-#include "window/Icons.h"
+#include "controls/Icons.h"
 #include "window/TfrmAbout.h"
 
 #include <QAbstractButton>
@@ -351,6 +351,22 @@ TEST_F(CommandsTest, HelpOpensTheHelpFileBesideTheProgram)
     window->mnuHelpShowHelpClick();
     EXPECT_EQ(shellOpened, QStringList({path("VLMR_Help.chm")}));
     EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(CommandsTest, F1SaysSoWhenNoProgramCanShowTheHelp)
+{
+    start();
+    writeFile("VLMR_Help.chm", "help");
+    shellSucceeds = false;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(shellOpened, QStringList({path("VLMR_Help.chm")}));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The help could not be opened: no program to show \"" + path("VLMR_Help.chm") + "\" was found.");
+    EXPECT_EQ(dialogs.messages[0].caption, "Error: Cannot Open Help!");
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
 }
 
 TEST_F(CommandsTest, AboutIsShownModallyCentredOverTheWindowWherever)

@@ -6,7 +6,7 @@
 #include "controls/ProgramColours.h"
 #include "controls/TBitBtnNew.h"
 #include "controls/TmbColorPreview.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/SamplePanel.h"
 
 #include <QCheckBox>
@@ -56,7 +56,7 @@ protected:
         find<QTabWidget>("tcMain")->setCurrentIndex(p.page);
     }
 
-    RecordListView *view() const { return find<RecordListView>(p.list); }
+    ReportList *view() const { return find<ReportList>(p.list); }
     QWidget *listPanel() const { return find<QWidget>(p.panel); }
     void addRow() const { (window.get()->*p.add)(); }
     // A paint, as the window system asks for one.

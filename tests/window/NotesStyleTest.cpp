@@ -5,7 +5,7 @@
 #include "controls/ProgramColours.h"
 #include "controls/TBitBtnNew.h"
 #include "record/RecordFile.h"
-#include "window/FontNotesDialog.h"
+#include "controls/FontNotesDialog.h"
 #include "window/NotesEdit.h"
 
 #include <QDialogButtonBox>

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "picklists/ComboList.h"
+#include "controls/ReportList.h"
 #include "picklists/gui/ComboDataEditor.h"
 
 #include <QCheckBox>
@@ -167,12 +168,12 @@ TEST_F(PickListEditorTest, WholeRowSelectionFollowsThePreferenceAtStartAndWhenCl
               "</General><BreedingAndMedical><GridLines>Y</GridLines><RowSelection>N</RowSelection><RowColors>N"
               "</RowColors></BreedingAndMedical></VLMR_PrefsFile>");
     start();
-    auto *view = find<ComboEditorListView>("lvwPrefComboDataEditor");
-    EXPECT_FALSE(view->rowSelection());
+    auto *view = find<ReportList>("lvwPrefComboDataEditor");
+    EXPECT_FALSE(view->fullRowSelect());
     find<QCheckBox>("chkPrefEnableRowSelection")->click();
-    EXPECT_TRUE(view->rowSelection());
+    EXPECT_TRUE(view->fullRowSelect());
     find<QCheckBox>("chkPrefEnableRowSelection")->click();
-    EXPECT_FALSE(view->rowSelection());
+    EXPECT_FALSE(view->fullRowSelect());
 }
 
 } // namespace

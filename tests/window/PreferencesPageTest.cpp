@@ -7,7 +7,7 @@
 #include "controls/TBitBtnNew.h"
 #include "controls/TmbColorPreview.h"
 #include "settings/CustomColours.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 #include "window/SamplePanel.h"
 
 #include <QCheckBox>
@@ -269,8 +269,8 @@ TEST_F(PreferencesPageTest, EverythingThePageChangesIsBackAfterARestart)
     EXPECT_EQ(find<SamplePanel>("pnlPrefOddRowColor")->color(), 0x0000FF);
     EXPECT_EQ(find<SamplePanel>("pnlPrefEvenRowColor")->color(), 0xFF0000);
     for (const char *name : {"lvwBreeding", "lvwMedical"}) {
-        EXPECT_FALSE(find<RecordListView>(name)->fullRowSelect()) << name;
-        EXPECT_FALSE(find<RecordListView>(name)->gridLines()) << name;
+        EXPECT_FALSE(find<ReportList>(name)->fullRowSelect()) << name;
+        EXPECT_FALSE(find<ReportList>(name)->gridLines()) << name;
     }
     for (const char *name : {"cmdPrefOddRowColor", "cmdPrefEvenRowColor", "cmdPrefRowColorsReset"})
         EXPECT_TRUE(find<TBitBtnNew>(name)->isEnabled()) << name;

@@ -2,7 +2,7 @@
 // can say "answer No, then choose /tmp/x/Rex.dg4" and check each message's text and buttons.
 #pragma once
 
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QStringList>
 #include <deque>

@@ -4,7 +4,7 @@
 
 #include "controls/TBitBtnNew.h"
 #include "record/RecordFile.h"
-#include "window/RecordListView.h"
+#include "controls/ReportList.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -221,7 +221,7 @@ TEST_F(StartupTest, AppliesTheStoredPreferences)
     EXPECT_FALSE(find<QCheckBox>("chkPrefEnableRowSelection")->isChecked());
     EXPECT_TRUE(find<QCheckBox>("chkPrefEnableRowColors")->isChecked());
     for (const char *name : {"lvwBreeding", "lvwMedical"}) {
-        auto *view = find<RecordListView>(name);
+        auto *view = find<ReportList>(name);
         EXPECT_FALSE(view->gridLines()) << name;
         EXPECT_FALSE(view->fullRowSelect()) << name;
     }

@@ -5,7 +5,7 @@
 #include "convert/ConvertV3Record.h"
 #include "platform/FileSystem.h"
 #include "platform/gui/NativePath.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <utility>
 
-using namespace velmaro;
+namespace velmaro {
 
 namespace {
 
@@ -188,3 +188,5 @@ void TfrmConvert::FormClose()
     m_source->clear();
     m_destination->clear();
 }
+
+} // namespace velmaro

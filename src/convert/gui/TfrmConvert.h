@@ -31,7 +31,6 @@ inline constexpr const char *kNoSourceText = "The v3 source dog record does not 
 inline constexpr const char *kNoSourceCaption = "Error: Cannot find v3 record!";
 inline constexpr const char *kNoDestinationText = "The destination file was not specified.";
 inline constexpr const char *kNoDestinationCaption = "Error: Destination file not specified!";
-} // namespace velmaro
 
 class TfrmConvert : public QDialog {
     Q_OBJECT
@@ -75,3 +74,5 @@ private:
     QPushButton *m_convert = nullptr;
     QPushButton *m_cancel = nullptr;
 };
+
+} // namespace velmaro

@@ -4,7 +4,7 @@
 #include "export/HtmlExport.h"
 #include "platform/FileSystem.h"
 #include "platform/gui/NativePath.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <array>
 #include <ctime>

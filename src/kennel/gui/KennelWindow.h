@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kennel/gui/KennelTableModel.h"
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QWidget>
 #include <atomic>

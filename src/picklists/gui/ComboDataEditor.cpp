@@ -2,20 +2,19 @@
 #include "picklists/gui/ComboDataEditor.h"
 
 #include "controls/ProgramColours.h"
+#include "controls/ReportList.h"
 #include "controls/TBitBtnNew.h"
 #include "picklists/ComboList.h"
 #include "record/DogRecord.h"
 #include "settings/VclColor.h"
-#include "window/Icons.h"
-#include "window/UserDialogs.h"
+#include "controls/Icons.h"
+#include "controls/UserDialogs.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QStyledItemDelegate>
 
 #include <utility>
 
@@ -68,94 +67,7 @@ bool hasSecondCell(const QTreeWidgetItem *item)
     return item->data(1, Qt::DisplayRole).isValid();
 }
 
-// Paints the cells: with whole-row selection off only the first cell shows the selection, and
-// grid lines are drawn along the right and bottom edge of every cell.
-class EditorItemDelegate : public QStyledItemDelegate {
-public:
-    explicit EditorItemDelegate(ComboEditorListView *view) : QStyledItemDelegate(view), m_view(view) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem cell(option);
-        if (!m_view->rowSelection() && index.column() > 0)
-            cell.state &= ~QStyle::State_Selected;
-        QStyledItemDelegate::paint(painter, cell, index);
-        if (m_view->gridLines()) {
-            painter->save();
-            painter->setPen(m_view->palette().color(QPalette::Mid));
-            painter->drawLine(cell.rect.topRight(), cell.rect.bottomRight());
-            painter->drawLine(cell.rect.bottomLeft(), cell.rect.bottomRight());
-            painter->restore();
-        }
-    }
-
-private:
-    ComboEditorListView *m_view;
-};
-
 } // namespace
-
-ComboEditorListView::ComboEditorListView(QWidget *parent) : QTreeWidget(parent)
-{
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setSortingEnabled(false);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAllColumnsShowFocus(true);
-    header()->setSectionsClickable(false);
-    header()->setSectionsMovable(false);
-    header()->setStretchLastSection(false);
-    setItemDelegate(new EditorItemDelegate(this));
-    // The selection stays visible while the focus is elsewhere, e.g. in the entry boxes.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     colours.color(QPalette::Active, QPalette::HighlightedText));
-    setPalette(colours);
-}
-
-void ComboEditorListView::setGridLines(bool on)
-{
-    m_gridLines = on;
-    viewport()->update();
-}
-
-void ComboEditorListView::setRowSelection(bool on)
-{
-    m_rowSelection = on;
-    viewport()->update();
-}
-
-void ComboEditorListView::setEmptyNotice(bool on)
-{
-    m_emptyNotice = on;
-    viewport()->update();
-}
-
-QRect ComboEditorListView::emptyNoticeRect() const
-{
-    const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(kNoListChosenText);
-    const int textHeight = metrics.height();
-    const QSize area = viewport()->size();
-    return QRect((area.width() - textWidth) / 2, area.height() / 2 - textHeight, textWidth, textHeight);
-}
-
-void ComboEditorListView::paintEvent(QPaintEvent *event)
-{
-    QTreeWidget::paintEvent(event);
-    if (!emptyNoticeShown())
-        return;
-    // The notice stays in the window-text colour although the list is disabled.
-    QPalette colours = palette();
-    colours.setCurrentColorGroup(QPalette::Active);
-    QPainter painter(viewport());
-    painter.setPen(resolveProgramColour(kClWindowText, colours));
-    painter.drawText(emptyNoticeRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, kNoListChosenText);
-}
 
 ComboDataEditor::ComboDataEditor(std::string dataPath, UserDialogs &dialogs, QWidget *parent)
     : QWidget(parent), m_dataPath(std::move(dataPath)), m_dialogs(dialogs)
@@ -172,8 +84,10 @@ ComboDataEditor::ComboDataEditor(std::string dataPath, UserDialogs &dialogs, QWi
 
     m_listPanel = new QFrame(this);
     m_listPanel->setObjectName("pnlComboBoxDataEditorListView");
-    m_list = new ComboEditorListView(m_listPanel);
+    m_list = new ReportList(m_listPanel);
     m_list->setObjectName("lvwPrefComboDataEditor");
+    m_list->setGridLines(false);
+    m_list->setGridLook(QPalette::Mid, 100, ReportList::GridSpan::Columns);
 
     m_labelOne = new QLabel(this);
     m_labelOne->setObjectName("lblPrefComboBoxSectionOne");
@@ -254,7 +168,7 @@ void ComboDataEditor::ResetEditor()
     m_chooser->resize(kWideWidth, kRowHeight);
     // Without a list the area shows why it is empty and cannot be used.
     m_list->setGridLines(false);
-    m_list->setEmptyNotice(true);
+    m_list->setEmptyMessage(kNoListChosenText, ReportList::MessagePlace::BottomAtMiddle);
     m_listPanel->setEnabled(false);
 }
 
@@ -270,7 +184,7 @@ void ComboDataEditor::ShowEditorForList()
         button->setEnabled(true);
     }
     m_chooser->resize(kNarrowWidth, kRowHeight);
-    m_list->setEmptyNotice(false);
+    m_list->setEmptyMessage({});
     m_list->setGridLines(true);
     m_listPanel->setEnabled(true);
 }
@@ -360,9 +274,14 @@ void ComboDataEditor::CommitComboListEdit()
     emit comboListCommitted(m_listId);
 }
 
+void ComboDataEditor::focusEntry()
+{
+    m_entryOne->setFocus();
+}
+
 void ComboDataEditor::setRowSelection(bool on)
 {
-    m_list->setRowSelection(on);
+    m_list->setFullRowSelect(on);
 }
 
 void ComboDataEditor::cmdPrefComboDataEditorAddClick()

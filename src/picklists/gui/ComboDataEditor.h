@@ -2,7 +2,6 @@
 // lists, add, delete and move its entries; every change is written to the list's file at once.
 #pragma once
 
-#include <QTreeWidget>
 #include <QWidget>
 
 #include <string>
@@ -10,10 +9,11 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class TBitBtnNew;
 
 namespace velmaro {
 
+class ReportList;
+class TBitBtnNew;
 class UserDialogs;
 
 inline constexpr const char *kNoListChosenItem = "Select a combobox data file to edit.";
@@ -30,31 +30,6 @@ inline constexpr const char *kDeleteFailedCaption = "Error: DELETE_COMBO_ITEMS";
 // %1 is the file name; the system's reason follows on its own line when there is one.
 inline constexpr const char *kListNotSavedText = "Error while saving the combobox data file %1.";
 inline constexpr const char *kListNotSavedCaption = "Error: Cannot save combobox data file!";
-
-// The editor's list: report rows with optional grid lines, full-row or first-cell selection, and
-// a centred notice while no list is chosen.
-class ComboEditorListView : public QTreeWidget {
-    Q_OBJECT
-public:
-    explicit ComboEditorListView(QWidget *parent = nullptr);
-
-    void setGridLines(bool on);
-    bool gridLines() const { return m_gridLines; }
-    void setRowSelection(bool on);
-    bool rowSelection() const { return m_rowSelection; }
-    void setEmptyNotice(bool on);
-    bool emptyNoticeShown() const { return m_emptyNotice && topLevelItemCount() == 0; }
-    // Where the notice goes: centred across, ending just above the middle.
-    QRect emptyNoticeRect() const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool m_gridLines = false;
-    bool m_rowSelection = true;
-    bool m_emptyNotice = false;
-};
 
 class ComboDataEditor : public QWidget {
     Q_OBJECT
@@ -76,6 +51,9 @@ public:
 
     // Full-row selection of the list follows the preference.
     void setRowSelection(bool on);
+    // Puts the cursor in the first entry box, as the Insert key does; nothing happens while no
+    // list is chosen, when the box is hidden.
+    void focusEntry();
 
     QSize sizeHint() const override;
 
@@ -99,7 +77,7 @@ private:
 
     QComboBox *m_chooser = nullptr;
     QWidget *m_listPanel = nullptr;
-    ComboEditorListView *m_list = nullptr;
+    ReportList *m_list = nullptr;
     QLabel *m_labelOne = nullptr;
     QLineEdit *m_entryOne = nullptr;
     QLabel *m_labelTwo = nullptr;

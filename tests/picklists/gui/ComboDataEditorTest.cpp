@@ -1,5 +1,6 @@
 // The pick-list editor: its two layouts, loading a list, and the Add, Delete, Up and Down commands
 // with what they write and announce.
+#include "controls/ReportList.h"
 #include "picklists/gui/ComboDataEditor.h"
 
 #include "controls/TBitBtnNew.h"
@@ -70,7 +71,7 @@ protected:
         return found;
     }
     QComboBox *chooser() const { return control<QComboBox>("cboPrefComboDataEditor"); }
-    ComboEditorListView *list() const { return control<ComboEditorListView>("lvwPrefComboDataEditor"); }
+    ReportList *list() const { return control<ReportList>("lvwPrefComboDataEditor"); }
     QWidget *panel() const { return control<QWidget>("pnlComboBoxDataEditorListView"); }
     QLineEdit *entryOne() const { return control<QLineEdit>("txtPrefComboBoxSectionOne"); }
     QLineEdit *entryTwo() const { return control<QLineEdit>("txtPrefComboBoxSectionTwo"); }
@@ -137,7 +138,7 @@ protected:
         EXPECT_TRUE(list()->isHeaderHidden());
         EXPECT_FALSE(panel()->isEnabled());
         EXPECT_FALSE(list()->gridLines());
-        EXPECT_TRUE(list()->emptyNoticeShown());
+        EXPECT_TRUE(list()->emptyMessageShown());
         for (QWidget *entry : {static_cast<QWidget *>(labelOne()), static_cast<QWidget *>(entryOne()),
                                static_cast<QWidget *>(labelTwo()), static_cast<QWidget *>(entryTwo())})
             EXPECT_FALSE(entry->isVisible()) << entry->objectName().toStdString();
@@ -171,7 +172,7 @@ TEST_F(ComboDataEditorTest, StartsWithNoListChosenAndTheNoticeCentred)
     EXPECT_EQ(chooser()->maxVisibleItems(), 12);
     expectNoListLayout();
 
-    const QRect notice = list()->emptyNoticeRect();
+    const QRect notice = list()->emptyMessageRect();
     const QSize area = list()->viewport()->size();
     EXPECT_EQ(notice.left(), (area.width() - notice.width()) / 2);
     EXPECT_EQ(notice.top() + notice.height(), area.height() / 2);
@@ -233,7 +234,7 @@ TEST_F(ComboDataEditorTest, EachListShowsItsColumnsAndEntryBoxes)
         EXPECT_EQ(panel()->height(), 148);
         EXPECT_TRUE(panel()->isEnabled());
         EXPECT_TRUE(list()->gridLines());
-        EXPECT_FALSE(list()->emptyNoticeShown());
+        EXPECT_FALSE(list()->emptyMessageShown());
         for (const char *name : {"cmdPrefComboDataEditorAdd", "cmdPrefComboDataEditorDelete",
                                  "cmdPrefComboDataEditorUp", "cmdPrefComboDataEditorDown"})
             EXPECT_TRUE(button(name)->isVisible() && button(name)->isEnabled()) << name;

@@ -1,6 +1,6 @@
 // The notes font dialog. Qt's own font dialog offers neither a text colour nor a size range, so the
 // notes get a small dialog of their own.
-#include "window/FontNotesDialog.h"
+#include "controls/FontNotesDialog.h"
 
 #include "record/DogRecord.h"
 

@@ -1,7 +1,7 @@
 // The notes font dialog: scalable fonts, sizes 8 to 16, the four styles and a colour.
 #pragma once
 
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
 #include <QDialog>
 

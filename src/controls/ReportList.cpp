@@ -1,4 +1,5 @@
-#include "window/RecordListView.h"
+// The program's report list.
+#include "controls/ReportList.h"
 
 #include "controls/ProgramColours.h"
 #include "record/DogRecord.h"
@@ -15,7 +16,7 @@ namespace {
 // Without whole-row selection a selected row is highlighted in its first column only.
 class FirstColumnSelectionDelegate : public QStyledItemDelegate {
 public:
-    FirstColumnSelectionDelegate(const RecordListView *list, QObject *parent) : QStyledItemDelegate(parent), m_list(list) {}
+    FirstColumnSelectionDelegate(const ReportList *list, QObject *parent) : QStyledItemDelegate(parent), m_list(list) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -26,15 +27,13 @@ public:
     }
 
 private:
-    const RecordListView *m_list;
+    const ReportList *m_list;
 };
 
 } // namespace
 
-RecordListView::RecordListView(const QStringList &columnCaptions, QWidget *parent) : QTreeWidget(parent)
+ReportList::ReportList(QWidget *parent) : QTreeWidget(parent)
 {
-    setColumnCount(int(columnCaptions.size()));
-    setHeaderLabels(columnCaptions);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true); // rows are all one line: lets long lists lay out in linear time
@@ -43,11 +42,9 @@ RecordListView::RecordListView(const QStringList &columnCaptions, QWidget *paren
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     setAllColumnsShowFocus(true);
-    setIconSize(QSize(16, 16));
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
-    header()->setMinimumSectionSize(kMinimumColumnWidth);
     setItemDelegate(new FirstColumnSelectionDelegate(this, this));
 
     // The selection stays visible when the list loses the focus.
@@ -60,7 +57,7 @@ RecordListView::RecordListView(const QStringList &columnCaptions, QWidget *paren
 
 // The window switches these from inside a paint; asking for a paint then only when something
 // changed keeps one paint from asking for the next.
-void RecordListView::setGridLines(bool on)
+void ReportList::setGridLines(bool on)
 {
     if (m_gridLines == on)
         return;
@@ -68,7 +65,15 @@ void RecordListView::setGridLines(bool on)
     viewport()->update();
 }
 
-void RecordListView::setFullRowSelect(bool on)
+void ReportList::setGridLook(QPalette::ColorRole shade, int darkerPercent, GridSpan span)
+{
+    m_gridShade = shade;
+    m_gridDarker = darkerPercent;
+    m_gridSpan = span;
+    viewport()->update();
+}
+
+void ReportList::setFullRowSelect(bool on)
 {
     if (m_fullRowSelect == on)
         return;
@@ -76,24 +81,31 @@ void RecordListView::setFullRowSelect(bool on)
     viewport()->update();
 }
 
-void RecordListView::setEmptyMessage(const QString &message)
+void ReportList::setEmptyMessage(const QString &message, MessagePlace place)
 {
     m_emptyMessage = message;
+    m_messagePlace = place;
     viewport()->update();
 }
 
-QPoint RecordListView::emptyMessagePosition() const
+QRect ReportList::emptyMessageRect() const
 {
-    const int textWidth = QFontMetrics(font()).horizontalAdvance(m_emptyMessage);
-    return QPoint((width() - textWidth) / 2, height() / 2);
+    const QFontMetrics metrics(font());
+    const QSize text(metrics.horizontalAdvance(m_emptyMessage), metrics.height());
+    if (m_messagePlace == MessagePlace::BottomAtMiddle) {
+        const QSize area = viewport()->size();
+        return QRect(QPoint((area.width() - text.width()) / 2, area.height() / 2 - text.height()), text);
+    }
+    const QPoint inList((width() - text.width()) / 2, height() / 2);
+    return QRect(inList - viewport()->geometry().topLeft(), text);
 }
 
-std::optional<RowColours> RecordListView::rowColours(int position) const
+std::optional<RowColours> ReportList::rowColours(int position) const
 {
     return m_customDrawItem ? m_customDrawItem(position) : std::nullopt;
 }
 
-void RecordListView::paintEvent(QPaintEvent *event)
+void ReportList::paintEvent(QPaintEvent *event)
 {
     if (m_customDraw)
         m_customDraw();
@@ -106,13 +118,11 @@ void RecordListView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.setFont(font());
     painter.setPen(resolveProgramColour(kClWindowText, colours));
-    const QFontMetrics metrics(font());
-    const QPoint topLeft = emptyMessagePosition() - viewport()->geometry().topLeft();
-    painter.drawText(QRect(topLeft, QSize(metrics.horizontalAdvance(m_emptyMessage) + 1, metrics.height())),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_emptyMessage);
+    painter.drawText(emptyMessageRect().adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     m_emptyMessage);
 }
 
-QList<int> RecordListView::selectedRowPositions() const
+QList<int> ReportList::selectedRowPositions() const
 {
     QList<int> positions;
     const QModelIndexList selected = selectionModel()->selectedIndexes();
@@ -123,7 +133,7 @@ QList<int> RecordListView::selectedRowPositions() const
     return positions;
 }
 
-void RecordListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ReportList::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem coloured(option);
     if (const std::optional<RowColours> colours = rowColours(index.row())) {
@@ -137,17 +147,21 @@ void RecordListView::drawRow(QPainter *painter, const QStyleOptionViewItem &opti
     if (!m_gridLines)
         return;
     painter->save();
-    painter->setPen(palette().color(QPalette::Midlight).darker(110));
+    painter->setPen(palette().color(m_gridShade).darker(m_gridDarker));
     const QRect row = option.rect;
-    painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
-    for (int column = 0; column < columnCount(); ++column) {
-        const int right = header()->sectionViewportPosition(column) + header()->sectionSize(column) - 1;
-        painter->drawLine(right, row.top(), right, row.bottom());
-    }
+    const auto rightOf = [this](int column) {
+        return header()->sectionViewportPosition(column) + header()->sectionSize(column) - 1;
+    };
+    if (m_gridSpan == GridSpan::WholeRow)
+        painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+    else if (columnCount() > 0)
+        painter->drawLine(header()->sectionViewportPosition(0), row.bottom(), rightOf(columnCount() - 1), row.bottom());
+    for (int column = 0; column < columnCount(); ++column)
+        painter->drawLine(rightOf(column), row.top(), rightOf(column), row.bottom());
     painter->restore();
 }
 
-void RecordListView::mouseDoubleClickEvent(QMouseEvent *event)
+void ReportList::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)

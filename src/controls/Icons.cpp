@@ -1,5 +1,5 @@
 // Each picture is drawn on a 16-unit grid and scaled to the size it is shown at.
-#include "window/Icons.h"
+#include "controls/Icons.h"
 
 #include <QIconEngine>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The real message boxes and dialogs behind UserDialogs.
-#include "window/UserDialogs.h"
+#include "controls/UserDialogs.h"
 
-#include "window/FontNotesDialog.h"
+#include "controls/FontNotesDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,5 +1,5 @@
 // The notes font dialog: the size range, the style bits, the colour, and cancelling.
-#include "window/FontNotesDialog.h"
+#include "controls/FontNotesDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
