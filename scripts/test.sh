@@ -19,6 +19,7 @@ scripts/package.sh "$prefix"
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer (${SECONDS}s so far)"
 scripts/build.sh "$prefix-sanitize" -DVELMARO_SANITIZE=ON -DVELMARO_BUILD_GUI=ON -DVELMARO_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$prefix-sanitize" --output-on-failure -j "$(nproc)"
 
