@@ -82,8 +82,8 @@ std::string withSeparator(std::string folder)
     return folder;
 }
 
-// An XDG base folder: the variable when it holds an absolute path (the specification says a
-// relative one is to be ignored), otherwise its place under the home folder.
+// An XDG base folder: the variable when it holds an absolute path (a relative one is not to be
+// trusted and is ignored), otherwise its place under the home folder.
 std::string baseFolder(const EnvironmentLookup &environment, const char *variable, const char *underHome)
 {
     const std::optional<std::string> value = environment ? environment(variable) : std::nullopt;
