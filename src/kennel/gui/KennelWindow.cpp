@@ -7,6 +7,7 @@
 #include "kennel/PedigreeHtml.h"
 #include "kennel/gui/PedigreeView.h"
 #include "platform/AtomicFile.h"
+#include "platform/gui/NativePath.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -546,25 +547,30 @@ void KennelWindow::reportSaveFailure(const QString &what, const std::string &det
     m_dialogs.message(request);
 }
 
-void KennelWindow::cmdExportCsvClick()
+void KennelWindow::saveAs(const SaveAsRequest &what, const std::string &content)
 {
-    if (!m_snapshot)
-        return;
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
-    request.title = "Exporting Kennel - Velmaro";
-    request.filter = "CSV Files (*.csv)|*.csv";
-    request.defaultExtension = ".csv";
+    request.title = what.title;
+    request.filter = what.filter;
+    request.defaultExtension = what.extension;
     request.initialFolder = m_folder;
-    request.proposedName = "kennel.csv";
+    request.proposedName = what.proposedName;
     request.confirmOverwrite = true;
     const std::optional<QString> chosen = m_dialogs.chooseFile(request);
     if (!chosen)
         return;
-    const SaveResult saved =
-        replaceFileAtomically(chosen->toStdString(), kennelCsv(m_snapshot->kennel.dogs(), m_snapshot->folder));
+    const SaveResult saved = replaceFileAtomically(nativePath(*chosen), content);
     if (!saved.ok())
-        reportSaveFailure("The kennel list", saved.detail);
+        reportSaveFailure(what.failureSubject, saved.detail);
+}
+
+void KennelWindow::cmdExportCsvClick()
+{
+    if (!m_snapshot)
+        return;
+    saveAs({"Exporting Kennel - Velmaro", "CSV Files (*.csv)|*.csv", ".csv", "kennel.csv", "The kennel list"},
+           kennelCsv(m_snapshot->kennel.dogs(), m_snapshot->folder));
 }
 
 QString KennelWindow::pedigreeHtmlOfSelected() const
@@ -590,20 +596,9 @@ void KennelWindow::cmdSavePedigreeHtmlClick()
     const QString html = pedigreeHtmlOfSelected();
     if (html.isEmpty())
         return;
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Save;
-    request.title = "Saving Pedigree - Velmaro";
-    request.filter = "Web Page Files (*.html)|*.html";
-    request.defaultExtension = ".html";
-    request.initialFolder = m_folder;
-    request.proposedName = "pedigree.html";
-    request.confirmOverwrite = true;
-    const std::optional<QString> chosen = m_dialogs.chooseFile(request);
-    if (!chosen)
-        return;
-    const SaveResult saved = replaceFileAtomically(chosen->toStdString(), html.toStdString());
-    if (!saved.ok())
-        reportSaveFailure("The pedigree page", saved.detail);
+    saveAs({"Saving Pedigree - Velmaro", "Web Page Files (*.html)|*.html", ".html", "pedigree.html",
+            "The pedigree page"},
+           html.toStdString());
 }
 
 } // namespace velmaro

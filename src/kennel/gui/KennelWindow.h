@@ -76,6 +76,11 @@ private:
     void openDogAt(const QModelIndex &index);
     QString pedigreeHtmlOfSelected() const;
     void reportSaveFailure(const QString &what, const std::string &detail);
+    // A file the user names in a Save dialog, written whole or not at all.
+    struct SaveAsRequest {
+        QString title, filter, extension, proposedName, failureSubject;
+    };
+    void saveAs(const SaveAsRequest &what, const std::string &content);
 
     UserDialogs &m_dialogs;
     OpenDog m_openDog;
