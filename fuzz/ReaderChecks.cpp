@@ -535,7 +535,7 @@ std::string checkConvertInput(std::string_view bytes, const std::string &folder)
         return "the converted record does not hold every row of the source";
     if (load.record.Name != readBackValue(name))
         return "the name converted to " + shown(load.record.Name) + " from " + shown(name);
-    if (load.record.Notes != utf8Left(readBackValue(notes), kMaxNotesLength))
+    if (load.record.Notes != notesAsKept(readBackValue(notes)))
         return "the notes converted to " + shown(load.record.Notes) + " from " + shown(notes);
     return {};
 }

@@ -33,6 +33,10 @@ struct RecordLoad {
 RecordLoad readRecordFile(const std::string &path);
 RecordLoad readRecordText(const std::string &utf8Text);
 
+// Notes as the notes box shows and saves them: every line break made CR LF, then cut to the
+// notes limit without leaving half a line break.
+std::string notesAsKept(const std::string &text);
+
 // The message that lists the values that could not be loaded.
 std::string loadErrorsMessage(const std::vector<std::string> &errors);
 

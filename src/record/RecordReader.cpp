@@ -12,29 +12,6 @@ namespace velmaro {
 
 namespace {
 
-// Notes as the notes box shows and saves them: every line break becomes CR LF first (a hand-made
-// or foreign file may break lines with a lone LF or CR), and only then is the text cut, so the
-// limit counts what is shown and written. A cut never leaves half a line break behind.
-std::string notesAsKept(const std::string &text)
-{
-    std::string normal;
-    normal.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            normal += c;
-            continue;
-        }
-        normal += "\r\n";
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-    }
-    std::string kept = utf8Left(normal, kMaxNotesLength);
-    if (!kept.empty() && kept.back() == '\r')
-        kept.pop_back();
-    return kept;
-}
-
 class ValueReader {
 public:
     ValueReader(const TiXmlElement *root, std::vector<std::string> &errors) : m_root(root), m_errors(errors) {}
@@ -178,6 +155,29 @@ RecordLoad readRecordFile(const std::string &path)
         break;
     }
     return readDocument(document);
+}
+
+// Notes as the notes box shows and saves them: every line break becomes CR LF first (a hand-made
+// or foreign file may break lines with a lone LF or CR), and only then is the text cut, so the
+// limit counts what is shown and written. A cut never leaves half a line break behind.
+std::string notesAsKept(const std::string &text)
+{
+    std::string normal;
+    normal.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            normal += c;
+            continue;
+        }
+        normal += "\r\n";
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+    }
+    std::string kept = utf8Left(normal, kMaxNotesLength);
+    if (!kept.empty() && kept.back() == '\r')
+        kept.pop_back();
+    return kept;
 }
 
 RecordLoad readRecordText(const std::string &utf8Text)
