@@ -7,6 +7,8 @@
 #include "convert/gui/TfrmConvert.h"
 #include "controls/Icons.h"
 #include "window/NotesEdit.h"
+#include "window/PageControls.h"
+#include "window/RowPage.h"
 #include "controls/ReportList.h"
 #include "window/SamplePanel.h"
 #include "window/TfrmAbout.h"
@@ -32,39 +34,9 @@ namespace {
 constexpr int kClientWidth = 772;
 constexpr int kClientHeight = 418;
 constexpr int kStatusBarHeight = 19;
-constexpr int kPagePanelWidth = 742;
-constexpr int kPagePanelHeight = 350;
-
 QFont windowFont()
 {
     return QFont("Tahoma", 8);
-}
-
-QFont headingFont(int points = 12)
-{
-    QFont font("Tahoma", points);
-    font.setBold(true);
-    return font;
-}
-
-QWidget *addPagePanel(QWidget *page, const char *name)
-{
-    auto *panel = new QWidget(page);
-    panel->setObjectName(name);
-    panel->setGeometry(3, 4, kPagePanelWidth, kPagePanelHeight);
-    return panel;
-}
-
-QLabel *addHeading(QWidget *parent, const char *name, const QString &text, int left, int top, int width = -1)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(headingFont());
-    label->move(left, top);
-    label->adjustSize();
-    if (width > 0)
-        label->resize(width, 19);
-    return label;
 }
 
 // A record named on the command line relative to the working folder stays that file, whatever
@@ -76,6 +48,58 @@ QStringList absolutePaths(const QStringList &arguments)
         paths.append(argument.isEmpty() ? argument : QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
     return paths;
 }
+
+const RowPageDescription kBreedingPage = [] {
+    RowPageDescription d;
+    d.pageName = "tsBreeding";
+    d.kind = "breeding";
+    d.kindTitle = "Breeding";
+    d.doubleClickCode = "DBL_LVWBREEDING";
+    d.deleteCode = "DELETE_BREEDING_RECORDS";
+    d.imageIndex = kImageBreedingRow;
+    d.emptyMessage = "This dog currently does not have any breeding information listed.";
+    d.panelName = "pnlBreeding";
+    d.headingName = "lblBreedingInformation";
+    d.modeLabelName = "lblAddOrEditBreeding";
+    d.listPanelName = "pnlBreedingListView";
+    d.listName = "lvwBreeding";
+    d.entryName = "pnlBreedingEntry";
+    d.addName = "cmdAddBreedingRecord";
+    d.deleteName = "cmdDeleteBreedingRecord";
+    d.cancelName = "cmdCancelBreedingEdit";
+    d.columns = {"Bred", "With Whom", "Born", "Owned By", "Puppies"};
+    d.labels = {"Bred:", "With Whom:", "Born:", "Owned By:", "Puppies:"};
+    d.labelNames = {nullptr, nullptr, nullptr, "lblOwnedByOrLitterNumber", nullptr};
+    d.boxNames = {"cboBred", "cboWithWhom", "cboLitterBornDate", "txtOwnedByOrLitterNumber", "txtPuppies"};
+    d.pickListBox = 1;
+    d.onlyWhenFilled = {true, false, true, false, false};
+    return d;
+}();
+
+const RowPageDescription kMedicalPage = [] {
+    RowPageDescription d;
+    d.pageName = "tsMedical";
+    d.kind = "medical";
+    d.kindTitle = "Medical";
+    d.doubleClickCode = "DBL_LVWMEDICAL";
+    d.deleteCode = "DELETE_MEDICAL_RECORDS";
+    d.imageIndex = kImageMedicalRow;
+    d.emptyMessage = "This dog currently does not have any medical information listed.";
+    d.panelName = "pnlMedical";
+    d.headingName = "lblMedicalInformation";
+    d.modeLabelName = "lblAddOrEditMedical";
+    d.listPanelName = "pnlMedicalListView";
+    d.listName = "lvwMedical";
+    d.entryName = "pnlMedicalEntry";
+    d.addName = "cmdAddMedicalRecord";
+    d.deleteName = "cmdDeleteMedicalRecord";
+    d.cancelName = "cmdCancelMedicalEdit";
+    d.columns = {"DA2PL+P", "Rabies", "Deworming", "Genetic Screening", "Other"};
+    d.labels = {"DA2PL+P:", "Rabies:", "Deworming:", "Genetic Screening:", "Other:"};
+    d.boxNames = {"cboDA2PLPLUSP", "cboRabies", "cboDeworming", "txtGeneticScreening", "txtOther"};
+    d.onlyWhenFilled = {true, true, true, false, false};
+    return d;
+}();
 
 } // namespace
 
@@ -111,53 +135,33 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     tcMain->setObjectName("tcMain");
     tcMain->setGeometry(8, 8, 756, 385);
     tcMain->setIconSize(QSize(16, 16));
-    const struct {
-        const char *name;
-        const char *caption;
-        int image;
-    } kPages[] = {{"tsMain", "Main", kImageNewRecord},
-                  {"tsBreeding", "Breeding", kImageBreedingTab},
-                  {"tsMedical", "Medical", kImageMedicalTab},
-                  {"tsPreferences", "Preferences", kImagePreferencesTab}};
-    QWidget *pages[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        pages[i] = new QWidget;
-        pages[i]->setObjectName(kPages[i].name);
-        tcMain->addTab(pages[i], imageListIcon(kPages[i].image), kPages[i].caption);
-    }
-
+    // Each page is made inside the window, so its controls take the window's font and follow the
+    // controls of the page before it in the focus chain.
+    auto *mainPage = new QWidget(tcMain);
+    mainPage->setObjectName("tsMain");
+    tcMain->addTab(mainPage, imageListIcon(kImageNewRecord), "Main");
     buildMenu();
     buildStatusBar();
-    buildMainPage(pages[kPageMain]);
+    buildMainPage(mainPage);
+    m_breeding = new RowPage(kBreedingPage, m_dialogs, tcMain);
+    tcMain->addTab(m_breeding, imageListIcon(kImageBreedingTab), "Breeding");
+    m_medical = new RowPage(kMedicalPage, m_dialogs, tcMain);
+    tcMain->addTab(m_medical, imageListIcon(kImageMedicalTab), "Medical");
+    auto *preferencesPage = new QWidget(tcMain);
+    preferencesPage->setObjectName("tsPreferences");
+    tcMain->addTab(preferencesPage, imageListIcon(kImagePreferencesTab), "Preferences");
+    buildPreferencesPage(preferencesPage);
 
-    m_breeding.page = kPageBreeding;
-    m_breeding.kind = "breeding";
-    m_breeding.kindTitle = "Breeding";
-    m_breeding.doubleClickCode = "DBL_LVWBREEDING";
-    m_breeding.deleteCode = "DELETE_BREEDING_RECORDS";
-    m_breeding.imageIndex = kImageBreedingRow;
-    static const char *const kBreedingNames[6] = {"pnlBreeding",        "lblBreedingInformation", "lvwBreeding",
-                                                  "pnlBreedingListView", "cmdAddBreedingRecord",   "lblAddOrEditBreeding"};
-    buildRowPage(m_breeding, pages[kPageBreeding], {"Bred", "With Whom", "Born", "Owned By", "Puppies"},
-                 {"Bred:", "With Whom:", "Born:", "Owned By:", "Puppies:"},
-                 {"cboBred", "cboWithWhom", "cboLitterBornDate", "txtOwnedByOrLitterNumber", "txtPuppies"},
-                 kBreedingNames);
-
-    m_medical.page = kPageMedical;
-    m_medical.kind = "medical";
-    m_medical.kindTitle = "Medical";
-    m_medical.doubleClickCode = "DBL_LVWMEDICAL";
-    m_medical.deleteCode = "DELETE_MEDICAL_RECORDS";
-    m_medical.imageIndex = kImageMedicalRow;
-    static const char *const kMedicalNames[6] = {"pnlMedical",        "lblMedicalInformation", "lvwMedical",
-                                                 "pnlMedicalListView", "cmdAddMedicalRecord",   "lblAddOrEditMedical"};
-    buildRowPage(m_medical, pages[kPageMedical], {"DA2PL+P", "Rabies", "Deworming", "Genetic Screening", "Other"},
-                 {"DA2PL+P:", "Rabies:", "Deworming:", "Genetic Screening:", "Other:"},
-                 {"cboDA2PLPLUSP", "cboRabies", "cboDeworming", "txtGeneticScreening", "txtOther"}, kMedicalNames);
-
-    buildPreferencesPage(pages[kPagePreferences]);
-    connectListLook(m_breeding, "This dog currently does not have any breeding information listed.");
-    connectListLook(m_medical, "This dog currently does not have any medical information listed.");
+    for (RowPage *rows : {m_breeding, m_medical}) {
+        rows->setListLook(*this);
+        rows->setEditingElsewhere([this] { return editedRowPage() != nullptr; });
+        connect(rows->list(), &QTreeWidget::itemSelectionChanged, this, &TfrmMain::ListViewChange);
+        connect(rows, &RowPage::rowsEdited, this, [this] {
+            UpdateRecordCounts();
+            MarkRecordChanged();
+        });
+        connect(rows, &RowPage::editModeChanged, this, &TfrmMain::applyEditLock);
+    }
     // Whatever changes the page (keys, the wheel over the tabs, a call), a row being edited keeps it.
     connect(tcMain, &QTabWidget::currentChanged, this, &TfrmMain::holdEditedPage);
 
@@ -174,13 +178,11 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
 
 TfrmMain::~TfrmMain()
 {
-    // The lists outlive this part of the window while their rows are taken down; the look of a
-    // list that is going away needs no settling.
-    for (const RowPage *rows : {&m_breeding, &m_medical}) {
-        rows->list->model()->disconnect(this);
-        rows->list->setCustomDraw({});
-        rows->list->setCustomDrawItem({});
-    }
+    // The pages go after this part of the window: what they do while going away reaches it no more.
+    for (QObject *page : {static_cast<QObject *>(tcMain), static_cast<QObject *>(m_breeding),
+                          static_cast<QObject *>(m_medical), static_cast<QObject *>(m_breeding->list()),
+                          static_cast<QObject *>(m_medical->list())})
+        page->disconnect(this);
 }
 
 void TfrmMain::setShellOpener(ShellOpener opener)
@@ -277,38 +279,13 @@ void TfrmMain::buildStatusBar()
     connect(m_dateTimer, &QTimer::timeout, this, &TfrmMain::tmrStatusBarPanelDateTimer);
 }
 
-QLabel *TfrmMain::addLabel(QWidget *parent, const char *name, const QString &text, int left, int top)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
 QComboBox *TfrmMain::addComboBox(QWidget *parent, const char *name, const QRect &place, bool pickList)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    // Typed text is the value, exactly as typed: no completion, and Enter adds nothing to the list.
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-    box->setMaxVisibleItems(12);
-    box->setGeometry(place);
+    QComboBox *box = addEntryComboBox(parent, name, place);
     connect(box, &QComboBox::editTextChanged, this, [this, box] { ComboOrTextBoxChange(box); });
     if (pickList)
         connect(box, &QComboBox::activated, this, [this, box] { ComboOrTextBoxChange(box); });
     return box;
-}
-
-TBitBtnNew *TfrmMain::addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *button = new TBitBtnNew(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    button->setOnMouseColor(kClHighlight);
-    return button;
 }
 
 void TfrmMain::buildMainPage(QWidget *page)
@@ -398,91 +375,6 @@ void TfrmMain::buildMainPage(QWidget *page)
     };
     for (const auto &[label, box] : kBuddies)
         panel->findChild<QLabel *>(label, Qt::FindDirectChildrenOnly)->setBuddy(box);
-}
-
-void TfrmMain::buildRowPage(RowPage &rows, QWidget *page, const QStringList &columns, const QStringList &labels,
-                            const std::array<const char *, 5> &boxNames, const char *const names[6])
-{
-    rows.tab = page;
-    QWidget *panel = addPagePanel(page, names[0]);
-    addHeading(panel, names[1], QString("%1 Information").arg(rows.kindTitle), 0, 0);
-    rows.modeLabel = new QLabel(panel);
-    rows.modeLabel->setObjectName(names[5]);
-    rows.modeLabel->setFont(headingFont(8));
-    rows.modeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rows.modeLabel->setGeometry(kPagePanelWidth - 341, 0, 340, 19);
-
-    rows.listPanel = new QWidget(panel);
-    rows.listPanel->setObjectName(names[3]);
-    rows.listPanel->setGeometry(0, 25, 741, 142);
-    rows.list = new ReportList(rows.listPanel);
-    rows.list->setColumnCount(int(columns.size()));
-    rows.list->setHeaderLabels(columns);
-    rows.list->setIconSize(QSize(16, 16));
-    rows.list->header()->setMinimumSectionSize(kMinimumColumnWidth);
-    rows.list->setObjectName(names[2]);
-    rows.list->setGeometry(0, 0, 741, 142);
-    rows.list->setToolTip("Note: To edit a record double click on the row.");
-    rows.list->installEventFilter(this);
-    connect(rows.list, &QTreeWidget::itemSelectionChanged, this, &TfrmMain::ListViewChange);
-    connect(rows.list, &ReportList::listDoubleClicked, this,
-            rows.page == kPageBreeding ? &TfrmMain::lvwBreedingDblClick : &TfrmMain::lvwMedicalDblClick);
-
-    auto *entry = new QFrame(panel);
-    entry->setObjectName(rows.page == kPageBreeding ? "pnlBreedingEntry" : "pnlMedicalEntry");
-    entry->setGeometry(0, 173, 742, 177);
-    entry->setFrameShape(QFrame::StyledPanel);
-    entry->setFrameShadow(QFrame::Sunken);
-
-    constexpr int kBoxLeft = 125;
-    constexpr int kBoxWidth = 609;
-    for (int i = 0; i < 5; ++i) {
-        const int top = 8 + i * 27;
-        auto *label = new QLabel(labels[i], entry);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(4, top, kBoxLeft - 9, 21);
-        const bool withWhom = QByteArray(boxNames[i]) == "cboWithWhom";
-        if (withWhom) {
-            cboWithWhom = addComboBox(entry, boxNames[i], QRect(kBoxLeft, top, kBoxWidth, 21), false);
-            // Typing here edits the entry boxes, not the record.
-            disconnect(cboWithWhom, nullptr, this, nullptr);
-            rows.boxes[i] = cboWithWhom;
-        } else {
-            auto *box = new QLineEdit(entry);
-            box->setObjectName(boxNames[i]);
-            box->setGeometry(kBoxLeft, top, kBoxWidth, 21);
-            rows.boxes[i] = box;
-        }
-        label->setBuddy(rows.boxes[i]);
-        if (QByteArray(boxNames[i]) == "txtOwnedByOrLitterNumber") {
-            label->setObjectName("lblOwnedByOrLitterNumber");
-            lblOwnedByOrLitterNumber = label;
-        }
-    }
-
-    const bool breeding = rows.page == kPageBreeding;
-    rows.add = addButton(entry, names[4], "Add Record", QRect(kBoxLeft, 145, 120, 24));
-    rows.add->setIcon(glyphIcon(Glyph::Add));
-    rows.remove = addButton(entry, breeding ? "cmdDeleteBreedingRecord" : "cmdDeleteMedicalRecord",
-                            breeding ? "Delete Selected Breeding Records" : "Delete Selected Medical Records",
-                            QRect(kBoxLeft + kBoxWidth - 212, 145, 212, 24));
-    rows.remove->setIcon(glyphIcon(Glyph::Delete));
-    rows.remove->setToolTip(QString("This will delete all of the selected %1 records from the %1 information.").arg(rows.kind));
-    rows.cancel = addButton(entry, breeding ? "cmdCancelBreedingEdit" : "cmdCancelMedicalEdit",
-                            "Cancel Editing Selected Record", QRect(kBoxLeft + kBoxWidth - 212, 145, 212, 24));
-    rows.cancel->setIcon(glyphIcon(Glyph::Cancel));
-    rows.cancel->setToolTip(QString("This will cancel the %1 record edit without saving.").arg(rows.kind));
-
-    if (breeding) {
-        connect(rows.add, &QAbstractButton::clicked, this, &TfrmMain::cmdAddBreedingRecordClick);
-        connect(rows.remove, &QAbstractButton::clicked, this, &TfrmMain::cmdDeleteBreedingRecordClick);
-        connect(rows.cancel, &QAbstractButton::clicked, this, &TfrmMain::cmdCancelBreedingEditClick);
-    } else {
-        connect(rows.add, &QAbstractButton::clicked, this, &TfrmMain::cmdAddMedicalRecordClick);
-        connect(rows.remove, &QAbstractButton::clicked, this, &TfrmMain::cmdDeleteMedicalRecordClick);
-        connect(rows.cancel, &QAbstractButton::clicked, this, &TfrmMain::cmdCancelMedicalEditClick);
-    }
-    setRowEditMode(rows, false);
 }
 
 void TfrmMain::buildPreferencesPage(QWidget *page)

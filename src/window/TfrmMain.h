@@ -11,6 +11,7 @@
 #include "settings/Locations.h"
 #include "settings/Preferences.h"
 #include "controls/UserDialogs.h"
+#include "window/ListLook.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -37,6 +38,7 @@ class ComboDataEditor;
 class KennelWindow;
 class NotesEdit;
 class ReportList;
+class RowPage;
 class SamplePanel;
 struct RowColours;
 class TBitBtnNew;
@@ -47,14 +49,12 @@ class TmbColorPreview;
 // The user's documents folder, or the home folder when there is none; ends with '/'.
 QString documentsFolder();
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private velmaro::ListLook {
     Q_OBJECT
 public:
     // Pages of tcMain, in order.
     enum Page { kPageMain = 0, kPageBreeding = 1, kPageMedical = 2, kPagePreferences = 3 };
     static constexpr int kPanelCount = 4;
-    // The columns of the breeding and medical lists never get narrower than this.
-    static constexpr int kMinimumColumnWidth = 140;
 
     // programFolder ends with the path separator; arguments are the command line after the program.
     // The environment decides where an installed program keeps the user's files; without one (as in
@@ -84,12 +84,7 @@ public:
     void ResetToNewRecord(bool countNew);
     QString statusPanelText(int panel) const;
 
-    // --- Rows, columns and the captions that follow the sex (TfrmMainRows.cpp) ---
-    void AppendListRow(QTreeWidget *list, const QString &caption, const QString &value1, const QString &value2,
-                       const QString &value3, const QString &value4, int imageIndex);
-    void UpdateListRow(QTreeWidget *list, const QString &caption, const QString &value1, const QString &value2,
-                       const QString &value3, const QString &value4, int index);
-    void FitListColumns(QTreeWidget *list);
+    // --- The row pages' captions that follow the sex, and their edit mode (TfrmMainRows.cpp) ---
     void ApplySexLabels(const QString &sex);
     bool IsEditingRow(Page page) const;
 
@@ -148,7 +143,7 @@ public slots:
     void mnuHelpShowHelpClick();
     void mnuHelpAboutClick();
 
-    // Row pages (TfrmMainRows.cpp)
+    // Row pages, forwarded to the pages (TfrmMainRows.cpp)
     void cmdAddBreedingRecordClick();
     void cmdCancelBreedingEditClick();
     void cmdDeleteBreedingRecordClick();
@@ -203,35 +198,12 @@ protected:
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    // One of the two row pages; the breeding and medical pages are twins.
-    struct RowPage {
-        Page page = kPageBreeding;
-        const char *kind = "";           // "breeding" / "medical"
-        const char *kindTitle = "";      // "Breeding" / "Medical"
-        const char *doubleClickCode = ""; // DBL_LVWBREEDING
-        const char *deleteCode = "";      // DELETE_BREEDING_RECORDS
-        int imageIndex = 0;
-        QWidget *tab = nullptr;
-        velmaro::ReportList *list = nullptr;
-        QWidget *listPanel = nullptr;
-        std::array<QWidget *, 5> boxes{};  // line edits, cboWithWhom a combo box
-        TBitBtnNew *add = nullptr;
-        TBitBtnNew *remove = nullptr;
-        TBitBtnNew *cancel = nullptr;
-        QLabel *modeLabel = nullptr;
-        int editRowIndex = 0;
-    };
-
     // Construction (TfrmMain.cpp)
     void buildMenu();
     void buildStatusBar();
     void buildMainPage(QWidget *page);
-    void buildRowPage(RowPage &rows, QWidget *page, const QStringList &columns, const QStringList &labels,
-                      const std::array<const char *, 5> &boxNames, const char *const names[6]);
     void buildPreferencesPage(QWidget *page);
     QComboBox *addComboBox(QWidget *parent, const char *name, const QRect &place, bool pickList);
-    QLabel *addLabel(QWidget *parent, const char *name, const QString &text, int left, int top);
-    TBitBtnNew *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place);
 
     // Start-up (TfrmMainStartup.cpp)
     void FormCreate();
@@ -241,33 +213,20 @@ private:
     // Document (TfrmMainDocument.cpp)
     void setDocumentName(const QString &name);
     void showRecord(const velmaro::DogRecord &record);
-    void showMessage(const QString &text, const QString &caption, velmaro::MessageIcon icon = velmaro::MessageIcon::Error,
-                     int buttons = velmaro::kButtonOk, velmaro::MessageButton defaultButton = velmaro::kButtonOk) const;
-    velmaro::MessageButton ask(const QString &text, const QString &caption, int buttons,
-                               velmaro::MessageButton defaultButton) const;
     QString documentFileName() const;
     // The combo boxes of the record's text values, in the order of the record's field table.
     std::array<QComboBox *, velmaro::kRecordTextFields.size()> recordTextBoxes() const;
 
-    // Rows (TfrmMainRows.cpp)
-    void addOrCommitRow(RowPage &rows);
-    void cancelRowEdit(RowPage &rows);
-    void deleteSelectedRows(RowPage &rows);
-    void beginRowEdit(RowPage &rows);
-    void setRowEditMode(RowPage &rows, bool editing);
+    // The edit lock (TfrmMainRows.cpp)
     // The page whose row is being edited, or nothing.
-    const RowPage *editedRowPage() const;
+    RowPage *editedRowPage() const;
+    void applyEditLock();
     void holdEditedPage();
-    void clearRowBoxes(RowPage &rows);
-    QStringList rowBoxTexts(const RowPage &rows) const;
-    void setRowBoxText(RowPage &rows, int box, const QString &text);
-    void removeAllRows(QTreeWidget *list);
 
     // Preferences page and list look
     void createComboDataEditor();
-    void connectListLook(RowPage &rows, const QString &emptyMessage);
-    void listCustomDraw(RowPage &rows);
-    std::optional<velmaro::RowColours> listCustomDrawItem(int position) const;
+    bool gridLinesOn() const override;
+    std::optional<velmaro::RowColours> rowColours(int position) const override;
     void applyUserCustomColours(bool reportFailure);
     void reportCustomColoursNotSaved() const;
 
@@ -321,10 +280,8 @@ private:
     std::optional<velmaro::FontChoice> m_notesFont;
 
     // Row pages
-    RowPage m_breeding;
-    RowPage m_medical;
-    QComboBox *cboWithWhom = nullptr;
-    QLabel *lblOwnedByOrLitterNumber = nullptr;
+    RowPage *m_breeding = nullptr;
+    RowPage *m_medical = nullptr;
 
     // Preferences page
     QCheckBox *chkPrefUserCustomColors = nullptr, *chkPrefEnableGridLines = nullptr,

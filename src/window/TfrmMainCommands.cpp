@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "controls/ReportList.h"
+#include "window/RowPage.h"
 #include "window/TfrmAbout.h"
 
 #include <QCloseEvent>
@@ -37,7 +38,7 @@ void TfrmMain::mnuFileCreateClick()
     if (hasUnsavedChanges()) {
         m_documentName.chop(1);
         const MessageButton answer =
-            ask("The dog record \"" + documentFileName() + "\" has unsaved changes, start a new dog record anyway?",
+            ask(m_dialogs, "The dog record \"" + documentFileName() + "\" has unsaved changes, start a new dog record anyway?",
                 "Start a new dog record?", kButtonYes | kButtonNo, kButtonNo);
         if (answer != kButtonYes) {
             putMarkBack();
@@ -73,7 +74,7 @@ void TfrmMain::openDogRecord(const std::function<std::optional<QString>()> &choo
     if (hasUnsavedChanges()) {
         m_documentName.chop(1);
         const MessageButton answer =
-            ask("The dog record \"" + documentFileName() + "\" has unsaved changes, open another dog record anyway?",
+            ask(m_dialogs, "The dog record \"" + documentFileName() + "\" has unsaved changes, open another dog record anyway?",
                 "Open another dog record?", kButtonYes | kButtonNo, kButtonNo);
         if (answer != kButtonYes) {
             putMarkBack();
@@ -121,14 +122,14 @@ void TfrmMain::mnuHelpShowHelpClick()
     else if (fileExists(m_places.manualPage)) // without the help file, the HTML manual in the browser
         target = QString::fromStdString(m_places.manualPage);
     if (target.isEmpty()) {
-        showMessage("The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +
+        showMessage(m_dialogs, "The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +
                         "\" was not found in the application directory.",
                     "Error: Help File Not Found!");
         return;
     }
     // A desktop without a program for the file says so, rather than F1 doing nothing at all.
     if (!m_opener || !m_opener(target))
-        showMessage("The help could not be opened: no program to show \"" + target + "\" was found.",
+        showMessage(m_dialogs, "The help could not be opened: no program to show \"" + target + "\" was found.",
                     "Error: Cannot Open Help!");
 }
 
@@ -146,18 +147,19 @@ void TfrmMain::mnuHelpAboutClick()
 bool TfrmMain::FormCloseQuery()
 {
     if (IsEditingRow(kPageBreeding)) {
-        showMessage("The application cannot close as you are currently editing a breeding record.",
+        showMessage(m_dialogs, "The application cannot close as you are currently editing a breeding record.",
                     "Error: Cannot close application!");
         return false;
     }
     if (IsEditingRow(kPageMedical)) {
-        showMessage("The application cannot close as you are currently editing a medical record.",
+        showMessage(m_dialogs, "The application cannot close as you are currently editing a medical record.",
                     "Error: Cannot close application!");
         return false;
     }
     if (hasUnsavedChanges()) {
         m_documentName.chop(1);
         const MessageButton answer = ask(
+            m_dialogs,
             "The dog record \"" + documentFileName() +
                 "\" has unsaved changes.\n\nDo you want to save them before exiting?\n\nMore Information:\n\n"
                 "Clicking \"Yes\" will allow you to save the dog record file.\nClicking \"No\" will exit without "
@@ -204,47 +206,19 @@ void TfrmMain::ListViewKeyUp(QWidget *, int key)
     if (key != Qt::Key_Insert && key != Qt::Key_Delete)
         return;
     const bool insert = key == Qt::Key_Insert;
-    switch (tcMain->currentIndex()) {
-    case kPageBreeding:
-        if (insert)
-            m_breeding.boxes[0]->setFocus();
-        else
-            cmdDeleteBreedingRecordClick();
-        break;
-    case kPageMedical:
-        if (insert)
-            m_medical.boxes[0]->setFocus();
-        else
-            cmdDeleteMedicalRecordClick();
-        break;
-    case kPagePreferences:
-        // While no list is chosen the entry box is hidden and disabled, and takes no focus.
-        if (!m_comboEditor)
-            break;
-        if (insert)
-            m_comboEditor->focusEntry();
-        else
-            m_comboEditor->cmdPrefComboDataEditorDeleteClick();
-        break;
-    default:
-        break;
-    }
+    // The row pages' lists answer these keys themselves.
+    if (tcMain->currentIndex() != kPagePreferences || !m_comboEditor)
+        return;
+    // While no list is chosen the entry box is hidden and disabled, and takes no focus.
+    if (insert)
+        m_comboEditor->focusEntry();
+    else
+        m_comboEditor->cmdPrefComboDataEditorDeleteClick();
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        // Enter or F2 on a row opens it for editing, as a double click does.
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const bool opensRow = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2;
-        if (opensRow && (watched == m_breeding.list || watched == m_medical.list)) {
-            if (watched == m_breeding.list)
-                lvwBreedingDblClick();
-            else
-                lvwMedicalDblClick();
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyRelease) {
+    if (event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *list = qobject_cast<QAbstractItemView *>(watched);
         if (list && !key->isAutoRepeat())

@@ -6,6 +6,7 @@
 #include "convert/gui/TfrmConvert.h"
 #include "export/gui/ExportCommand.h"
 #include "controls/ReportList.h"
+#include "window/RowPage.h"
 #include "kennel/gui/KennelWindow.h"
 #include "platform/FileSystem.h"
 
@@ -45,7 +46,7 @@ void TfrmMain::mnuFileSaveAsHTMLClick()
 {
     const DogRecord record = recordFromControls();
     const ExportCommandInput input{record,
-                                   m_breeding.list->headerItem()->text(3),
+                                   m_breeding->list()->headerItem()->text(3),
                                    m_documentName,
                                    txtPrefInitialOpenSaveDialogPath->text(),
                                    txtPrefStyleSelectionFilePath->text(),

@@ -6,6 +6,7 @@
 #include "controls/ProgramColours.h"
 #include "controls/TmbColorPreview.h"
 #include "controls/ReportList.h"
+#include "window/RowPage.h"
 #include "window/SamplePanel.h"
 
 #include <QCheckBox>
@@ -18,61 +19,32 @@ constexpr int32_t kDefaultEvenRowColor = kCl3DLight; // the palette's alternate 
 
 } // namespace
 
-void TfrmMain::connectListLook(RowPage &rows, const QString &emptyMessage)
-{
-    ReportList *list = rows.list;
-    list->setEmptyMessage(emptyMessage);
-    const bool breeding = rows.page == kPageBreeding;
-    list->setCustomDraw([this, breeding] { breeding ? lvwBreedingCustomDraw() : lvwMedicalCustomDraw(); });
-    list->setCustomDrawItem([this, breeding](int position) {
-        return breeding ? lvwBreedingCustomDrawItem(position) : lvwMedicalCustomDrawItem(position);
-    });
-    // Rows added or taken away also settle the list at once, so it is usable (or not) before its
-    // page is next painted.
-    QAbstractItemModel *rowsModel = list->model();
-    const auto settle = [this, &rows] { listCustomDraw(rows); };
-    connect(rowsModel, &QAbstractItemModel::rowsInserted, this, settle);
-    connect(rowsModel, &QAbstractItemModel::rowsRemoved, this, settle);
-    connect(rowsModel, &QAbstractItemModel::modelReset, this, settle);
-    listCustomDraw(rows);
-}
-
 void TfrmMain::lvwBreedingCustomDraw()
 {
-    listCustomDraw(m_breeding);
+    m_breeding->listCustomDraw();
 }
 
 void TfrmMain::lvwMedicalCustomDraw()
 {
-    listCustomDraw(m_medical);
+    m_medical->listCustomDraw();
 }
 
 std::optional<RowColours> TfrmMain::lvwBreedingCustomDrawItem(int position) const
 {
-    return listCustomDrawItem(position);
+    return m_breeding->listCustomDrawItem(position);
 }
 
 std::optional<RowColours> TfrmMain::lvwMedicalCustomDrawItem(int position) const
 {
-    return listCustomDrawItem(position);
+    return m_medical->listCustomDrawItem(position);
 }
 
-void TfrmMain::listCustomDraw(RowPage &rows)
+bool TfrmMain::gridLinesOn() const
 {
-    if (rows.list->topLevelItemCount() > 0) {
-        if (chkPrefEnableGridLines->isChecked())
-            rows.list->setGridLines(true);
-        // A list whose row is being edited stays locked, however often it is painted.
-        if (!IsEditingRow(rows.page))
-            rows.listPanel->setEnabled(true);
-    } else {
-        // The message takes the place of the rows, and an empty list can be neither clicked nor focused.
-        rows.list->setGridLines(false);
-        rows.listPanel->setEnabled(false);
-    }
+    return chkPrefEnableGridLines->isChecked();
 }
 
-std::optional<RowColours> TfrmMain::listCustomDrawItem(int position) const
+std::optional<RowColours> TfrmMain::rowColours(int position) const
 {
     if (!chkPrefEnableRowColors->isChecked())
         return std::nullopt;
@@ -111,7 +83,7 @@ void TfrmMain::cmdPrefEvenRowColorRightClick()
 
 void TfrmMain::cmdPrefRowColorsResetClick()
 {
-    if (ask("Are you sure you want to reset the row colors to the default row colors?",
+    if (ask(m_dialogs, "Are you sure you want to reset the row colors to the default row colors?",
             "Reset to Default Row Colors: Yes or No.", kButtonYes | kButtonNo, kButtonNo) != kButtonYes)
         return;
     // Whether rows are coloured at all stays as the user set it.

@@ -27,7 +27,7 @@ void TfrmMain::cmdChooseNotesBackgroundClick()
 
 void TfrmMain::cmdChooseNotesBackgroundRightClick()
 {
-    if (ask(kResetBackgroundText, kResetStyleCaption, kButtonYes | kButtonNo, kButtonNo) != kButtonYes)
+    if (ask(m_dialogs, kResetBackgroundText, kResetStyleCaption, kButtonYes | kButtonNo, kButtonNo) != kButtonYes)
         return;
     // The entry boxes' background; no command ever changes theirs.
     txtExtraNotes->setBackColor(kClWindow);
@@ -55,7 +55,7 @@ void TfrmMain::cmdChooseNotesFontClick()
 
 void TfrmMain::cmdChooseNotesFontRightClick()
 {
-    if (ask(kResetFontText, kResetStyleCaption, kButtonYes | kButtonNo, kButtonNo) != kButtonYes)
+    if (ask(m_dialogs, kResetFontText, kResetStyleCaption, kButtonYes | kButtonNo, kButtonNo) != kButtonYes)
         return;
     // The window's own font; the font dialog keeps what was last confirmed in it.
     NotesStyle style = txtExtraNotes->notesStyle();

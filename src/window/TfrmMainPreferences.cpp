@@ -13,6 +13,7 @@
 #include "settings/Locations.h"
 #include "settings/VclColor.h"
 #include "controls/ReportList.h"
+#include "window/RowPage.h"
 #include "window/SamplePanel.h"
 
 #include <QCheckBox>
@@ -128,7 +129,7 @@ void TfrmMain::applyUserCustomColours(bool reportFailure)
 
 void TfrmMain::reportCustomColoursNotSaved() const
 {
-    showMessage(QString(kCustomColoursNotSavedText).arg(kCustomColoursFileName), kCustomColoursNotSavedCaption);
+    showMessage(m_dialogs, QString(kCustomColoursNotSavedText).arg(kCustomColoursFileName), kCustomColoursNotSavedCaption);
 }
 
 bool TfrmMain::ChooseColour(int32_t initialColour, const std::function<void(int32_t)> &apply)
@@ -161,15 +162,15 @@ bool TfrmMain::ChooseColour(int32_t initialColour, const std::function<void(int3
 void TfrmMain::chkPrefEnableGridLinesClick()
 {
     const bool on = chkPrefEnableGridLines->isChecked();
-    m_breeding.list->setGridLines(on);
-    m_medical.list->setGridLines(on);
+    m_breeding->list()->setGridLines(on);
+    m_medical->list()->setGridLines(on);
 }
 
 void TfrmMain::chkPrefEnableRowSelectionClick()
 {
     const bool on = chkPrefEnableRowSelection->isChecked();
-    m_breeding.list->setFullRowSelect(on);
-    m_medical.list->setFullRowSelect(on);
+    m_breeding->list()->setFullRowSelect(on);
+    m_medical->list()->setFullRowSelect(on);
     emit rowSelectionApplied(on);
 }
 
@@ -194,7 +195,7 @@ void TfrmMain::cmdPrefInitialOpenSaveDialogPathClick()
 
 void TfrmMain::cmdPrefInitialOpenSaveDialogPathRightClick()
 {
-    if (ask(kDefaultPathResetText, kDefaultPathResetCaption, kButtonYes | kButtonNo, kButtonNo) == kButtonYes)
+    if (ask(m_dialogs, kDefaultPathResetText, kDefaultPathResetCaption, kButtonYes | kButtonNo, kButtonNo) == kButtonYes)
         txtPrefInitialOpenSaveDialogPath->clear();
 }
 
@@ -217,7 +218,7 @@ void TfrmMain::cmdPrefStyleSelectionFilePathClick()
 
 void TfrmMain::cmdPrefStyleSelectionFilePathRightClick()
 {
-    if (ask(kStyleResetText, kStyleResetCaption, kButtonYes | kButtonNo, kButtonNo) == kButtonYes)
+    if (ask(m_dialogs, kStyleResetText, kStyleResetCaption, kButtonYes | kButtonNo, kButtonNo) == kButtonYes)
         txtPrefStyleSelectionFilePath->clear();
 }
 
@@ -261,11 +262,11 @@ void TfrmMain::comboListCommitted(int listId)
     case kSires: reload({cboSireName, cboSireRegistration}); break;
     case kWithWhomFemales:
         if (sex == "M")
-            reload({cboWithWhom});
+            reload({m_breeding->pickListBox()});
         break;
     case kWithWhomMales:
         if (sex == "F")
-            reload({cboWithWhom});
+            reload({m_breeding->pickListBox()});
         break;
     default: break;
     }

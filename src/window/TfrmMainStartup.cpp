@@ -11,6 +11,7 @@
 #include "platform/gui/ProgramVersion.h"
 #include "platform/gui/SystemMenu.h"
 #include "controls/ReportList.h"
+#include "window/RowPage.h"
 
 #include <QScreen>
 #include <QTimer>
@@ -44,8 +45,8 @@ void TfrmMain::FormCreate()
     m_comboEditor->ResetEditor();
 
     addAboutToSystemMenu(this);
-    FitListColumns(m_breeding.list);
-    FitListColumns(m_medical.list);
+    m_breeding->FitListColumns();
+    m_medical->FitListColumns();
 
     if (!folderExists(m_locations.prefPath))
         ensureFolder(m_locations.prefPath);
@@ -77,7 +78,7 @@ void TfrmMain::FormShow()
         } else if (fileExists(nativePath(path))) {
             LoadRecordFile(path);
         } else {
-            showMessage("The dog record \"" + pathFromNative(fileNamePart(nativePath(path))) + "\" was not found.",
+            showMessage(m_dialogs, "The dog record \"" + pathFromNative(fileNamePart(nativePath(path))) + "\" was not found.",
                         "Error: Dog Record Not Found!");
             ResetToNewRecord(true);
         }
