@@ -3,24 +3,19 @@
 #include "window/TfrmMain.h"
 
 #include "controls/TBitBtnNew.h"
-#include "controls/TmbColorPreview.h"
 #include "convert/gui/TfrmConvert.h"
 #include "controls/Icons.h"
 #include "window/NotesEdit.h"
 #include "window/PageControls.h"
+#include "window/PreferencesPage.h"
 #include "window/RowPage.h"
 #include "controls/ReportList.h"
-#include "window/SamplePanel.h"
 #include "window/TfrmAbout.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -147,13 +142,21 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     tcMain->addTab(m_breeding, imageListIcon(kImageBreedingTab), "Breeding");
     m_medical = new RowPage(kMedicalPage, m_dialogs, tcMain);
     tcMain->addTab(m_medical, imageListIcon(kImageMedicalTab), "Medical");
-    auto *preferencesPage = new QWidget(tcMain);
-    preferencesPage->setObjectName("tsPreferences");
-    tcMain->addTab(preferencesPage, imageListIcon(kImagePreferencesTab), "Preferences");
-    buildPreferencesPage(preferencesPage);
+    m_preferences = new PreferencesPage(m_dialogs, m_places, m_dialogStartFolder, tcMain);
+    tcMain->addTab(m_preferences, imageListIcon(kImagePreferencesTab), "Preferences");
+    m_preferences->setNotesBox(txtExtraNotes);
+    connect(m_preferences, &PreferencesPage::notesBackgroundChosen, txtExtraNotes, &NotesEdit::setBackColor);
+    connect(m_preferences, &PreferencesPage::notesStyleChosen, this, [this](const NotesStyle &style) {
+        ++m_quietChanges;
+        txtExtraNotes->setNotesStyle(style);
+        --m_quietChanges;
+    });
+    connect(m_preferences, &PreferencesPage::comboListCommitted, this, &TfrmMain::comboListCommitted);
 
     for (RowPage *rows : {m_breeding, m_medical}) {
-        rows->setListLook(*this);
+        rows->setListLook(*m_preferences);
+        connect(m_preferences, &PreferencesPage::gridLinesApplied, rows->list(), &ReportList::setGridLines);
+        connect(m_preferences, &PreferencesPage::rowSelectionApplied, rows->list(), &ReportList::setFullRowSelect);
         rows->setEditingElsewhere([this] { return editedRowPage() != nullptr; });
         connect(rows->list(), &QTreeWidget::itemSelectionChanged, this, &TfrmMain::ListViewChange);
         connect(rows, &RowPage::rowsEdited, this, [this] {
@@ -179,10 +182,9 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
 TfrmMain::~TfrmMain()
 {
     // The pages go after this part of the window: what they do while going away reaches it no more.
-    for (QObject *page : {static_cast<QObject *>(tcMain), static_cast<QObject *>(m_breeding),
-                          static_cast<QObject *>(m_medical), static_cast<QObject *>(m_breeding->list()),
-                          static_cast<QObject *>(m_medical->list())})
-        page->disconnect(this);
+    const QObject *senders[] = {tcMain, m_breeding, m_medical, m_breeding->list(), m_medical->list(), m_preferences};
+    for (const QObject *sender : senders)
+        sender->disconnect(this);
 }
 
 void TfrmMain::setShellOpener(ShellOpener opener)
@@ -340,14 +342,14 @@ void TfrmMain::buildMainPage(QWidget *page)
     txtExtraNotes->setGeometry(462, 142, 280, 180);
     connect(txtExtraNotes, &QPlainTextEdit::textChanged, this, [this] { ComboOrTextBoxChange(txtExtraNotes); });
 
-    cmdChooseNotesBackground =
+    TBitBtnNew *cmdChooseNotesBackground =
         addButton(panel, "cmdChooseNotesBackground", "Modify Background Style", QRect(462, 328, 156, 21));
     cmdChooseNotesBackground->setIcon(glyphIcon(Glyph::NotesBackground));
     cmdChooseNotesBackground->setToolTip("Left click modifies extra notes background style for this dog record and "
                                          "right click will allow you to reset to default style.");
     connect(cmdChooseNotesBackground, &QAbstractButton::clicked, this, &TfrmMain::cmdChooseNotesBackgroundClick);
     connect(cmdChooseNotesBackground, &TBitBtnNew::RightClick, this, &TfrmMain::cmdChooseNotesBackgroundRightClick);
-    cmdChooseNotesFont = addButton(panel, "cmdChooseNotesFont", "Modify Text Style", QRect(624, 328, 118, 21));
+    TBitBtnNew *cmdChooseNotesFont = addButton(panel, "cmdChooseNotesFont", "Modify Text Style", QRect(624, 328, 118, 21));
     cmdChooseNotesFont->setIcon(glyphIcon(Glyph::NotesFont));
     cmdChooseNotesFont->setToolTip("Left click modifies extra notes font styles for this dog record and right click "
                                    "resets to default style.");
@@ -375,100 +377,6 @@ void TfrmMain::buildMainPage(QWidget *page)
     };
     for (const auto &[label, box] : kBuddies)
         panel->findChild<QLabel *>(label, Qt::FindDirectChildrenOnly)->setBuddy(box);
-}
-
-void TfrmMain::buildPreferencesPage(QWidget *page)
-{
-    QWidget *panel = addPagePanel(page, "pnlPreferences");
-
-    grpPrefComboDataEditor = new QGroupBox("ComboBox Data Editor", panel);
-    grpPrefComboDataEditor->setObjectName("grpPrefComboDataEditor");
-    grpPrefComboDataEditor->setGeometry(0, 0, 516, 271);
-
-    auto *lists = new QGroupBox("Breeding/Medical Record ListViews", panel);
-    lists->setObjectName("grpPrefListViews");
-    lists->setGeometry(522, 0, 220, 271);
-    const auto addCheck = [lists](const char *name, const QString &caption, int top, bool checked) {
-        auto *check = new QCheckBox(caption, lists);
-        check->setObjectName(name);
-        check->setGeometry(10, top, 204, 17);
-        check->setChecked(checked);
-        return check;
-    };
-    chkPrefEnableGridLines = addCheck("chkPrefEnableGridLines", "Enable grid lines.", 22, true);
-    chkPrefEnableRowSelection = addCheck("chkPrefEnableRowSelection", "Enable full row selection.", 44, true);
-    chkPrefEnableRowColors = addCheck("chkPrefEnableRowColors", "Enable row colors.", 66, false);
-    connect(chkPrefEnableGridLines, &QCheckBox::clicked, this, &TfrmMain::chkPrefEnableGridLinesClick);
-    connect(chkPrefEnableRowSelection, &QCheckBox::clicked, this, &TfrmMain::chkPrefEnableRowSelectionClick);
-    connect(chkPrefEnableRowColors, &QCheckBox::clicked, this, &TfrmMain::chkPrefEnableRowColorsClick);
-
-    const QString colourHint = "Left click modifies background color and right click modifies foreground color.";
-    const auto addSwatch = [&](const char *swatchName, const char *panelName, const char *buttonName,
-                               const QString &caption, int top, int32_t colour, SamplePanel *&sample) {
-        auto *swatch = new TmbColorPreview(lists);
-        swatch->setObjectName(swatchName);
-        swatch->setGeometry(10, top, 50, 25);
-        swatch->setColor(colour);
-        sample = new SamplePanel(swatch);
-        sample->setObjectName(panelName);
-        sample->setGeometry(5, 2, 40, 20);
-        sample->setColor(colour);
-        TBitBtnNew *button = addButton(lists, buttonName, caption, QRect(66, top, 144, 25));
-        button->setToolTip(colourHint);
-        return std::pair(swatch, button);
-    };
-    std::tie(mbPrefOddRowColor, cmdPrefOddRowColor) = addSwatch(
-        "mbPrefOddRowColor", "pnlPrefOddRowColor", "cmdPrefOddRowColor", "Modify Odd Row Color", 96, kClWindow,
-        pnlPrefOddRowColor);
-    std::tie(mbPrefEvenRowColor, cmdPrefEvenRowColor) = addSwatch(
-        "mbPrefEvenRowColor", "pnlPrefEvenRowColor", "cmdPrefEvenRowColor", "Modify Even Row Color", 131, kCl3DLight,
-        pnlPrefEvenRowColor);
-    cmdPrefRowColorsReset = addButton(lists, "cmdPrefRowColorsReset", "Reset to Default Colors", QRect(10, 170, 200, 25));
-    cmdPrefRowColorsReset->setIcon(glyphIcon(Glyph::ResetColours));
-    connect(cmdPrefOddRowColor, &QAbstractButton::clicked, this, &TfrmMain::cmdPrefOddRowColorClick);
-    connect(cmdPrefOddRowColor, &TBitBtnNew::RightClick, this, &TfrmMain::cmdPrefOddRowColorRightClick);
-    connect(cmdPrefEvenRowColor, &QAbstractButton::clicked, this, &TfrmMain::cmdPrefEvenRowColorClick);
-    connect(cmdPrefEvenRowColor, &TBitBtnNew::RightClick, this, &TfrmMain::cmdPrefEvenRowColorRightClick);
-    connect(cmdPrefRowColorsReset, &QAbstractButton::clicked, this, &TfrmMain::cmdPrefRowColorsResetClick);
-    chkPrefEnableRowColorsClick(); // the colour buttons start disabled, as row colours start off
-
-    auto *general = new QGroupBox("General", panel);
-    general->setObjectName("grpPrefGeneral");
-    general->setGeometry(0, 277, 516, 73);
-    chkPrefUserCustomColors = new QCheckBox("Enable user defined custom colors file for all color dialogs.", general);
-    chkPrefUserCustomColors->setObjectName("chkPrefUserCustomColors");
-    chkPrefUserCustomColors->setGeometry(10, 18, 496, 17);
-    chkPrefUserCustomColors->setToolTip(
-        "If checked this will use your own custom colors for the color dialogs when you add a custom color "
-        "otherwise it will use the pre-defined custom colors.");
-    connect(chkPrefUserCustomColors, &QCheckBox::clicked, this, &TfrmMain::chkPrefUserCustomColorsClick);
-    auto *pathLabel = new QLabel("Default Open/Save Dialog Path:", general);
-    pathLabel->setObjectName("lblPrefInitialOpenSaveDialogPath");
-    pathLabel->setGeometry(10, 44, 160, 21);
-    txtPrefInitialOpenSaveDialogPath = new QLineEdit(general);
-    txtPrefInitialOpenSaveDialogPath->setObjectName("txtPrefInitialOpenSaveDialogPath");
-    txtPrefInitialOpenSaveDialogPath->setGeometry(172, 44, 300, 21);
-    txtPrefInitialOpenSaveDialogPath->setReadOnly(true);
-    txtPrefInitialOpenSaveDialogPath->setFocusPolicy(Qt::ClickFocus);
-    pathLabel->setBuddy(txtPrefInitialOpenSaveDialogPath);
-    cmdPrefInitialOpenSaveDialogPath = addButton(general, "cmdPrefInitialOpenSaveDialogPath", "...", QRect(476, 44, 30, 21));
-    connect(cmdPrefInitialOpenSaveDialogPath, &QAbstractButton::clicked, this,
-            &TfrmMain::cmdPrefInitialOpenSaveDialogPathClick);
-    connect(cmdPrefInitialOpenSaveDialogPath, &TBitBtnNew::RightClick, this,
-            &TfrmMain::cmdPrefInitialOpenSaveDialogPathRightClick);
-
-    auto *style = new QGroupBox("Exported HTML Style", panel);
-    style->setObjectName("grpPrefStyle");
-    style->setGeometry(522, 277, 220, 73);
-    txtPrefStyleSelectionFilePath = new QLineEdit(style);
-    txtPrefStyleSelectionFilePath->setObjectName("txtPrefStyleSelectionFilePath");
-    txtPrefStyleSelectionFilePath->setGeometry(10, 30, 166, 21);
-    txtPrefStyleSelectionFilePath->setReadOnly(true);
-    txtPrefStyleSelectionFilePath->setFocusPolicy(Qt::ClickFocus);
-    cmdPrefStyleSelectionFilePath = addButton(style, "cmdPrefStyleSelectionFilePath", "...", QRect(180, 30, 30, 21));
-    connect(cmdPrefStyleSelectionFilePath, &QAbstractButton::clicked, this, &TfrmMain::cmdPrefStyleSelectionFilePathClick);
-    connect(cmdPrefStyleSelectionFilePath, &TBitBtnNew::RightClick, this,
-            &TfrmMain::cmdPrefStyleSelectionFilePathRightClick);
 }
 
 } // namespace velmaro

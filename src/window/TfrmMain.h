@@ -1,6 +1,8 @@
-// The main window: the record of one dog lives in its controls. Start-up, the document state and
-// status bar, the row pages, the Preferences page's values and the menu commands each have a file
-// of their own (TfrmMain*.cpp).
+// The main window: the frame, the menu, the status bar, the Main page and the record of one dog,
+// which lives in the controls of the pages. The Breeding and Medical pages (RowPage) and the
+// Preferences page (PreferencesPage) are widgets of their own; the window's handler names for their
+// controls forward to them. Start-up, the document and the menu commands each have a file of their
+// own (TfrmMain*.cpp).
 #pragma once
 
 #include "platform/gui/NamedMutex.h"
@@ -11,7 +13,6 @@
 #include "settings/Locations.h"
 #include "settings/Preferences.h"
 #include "controls/UserDialogs.h"
-#include "window/ListLook.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -21,35 +22,29 @@
 #include <optional>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
 
 namespace velmaro {
 
 class ComboDataEditor;
 class KennelWindow;
 class NotesEdit;
-class ReportList;
+class PreferencesPage;
 class RowPage;
-class SamplePanel;
 struct RowColours;
 class TBitBtnNew;
 class TfrmAbout;
 class TfrmConvert;
-class TmbColorPreview;
 
 // The user's documents folder, or the home folder when there is none; ends with '/'.
 QString documentsFolder();
 
-class TfrmMain : public QMainWindow, private velmaro::ListLook {
+class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     // Pages of tcMain, in order.
@@ -95,20 +90,12 @@ public:
     // Empties the pick-list of a combo box and keeps the text typed in it.
     static void clearPickList(QComboBox *box);
 
-    // --- Preferences (TfrmMainPreferences.cpp) ---
+    // --- The Preferences page's values and the row lists' look, forwarded (TfrmMainPreferences.cpp) ---
     velmaro::Preferences preferencesFromControls() const;
-    void applyPreferencesRead(const velmaro::PreferencesRead &read);
-    void LoadPreferences();
-    void SavePreferences();
     // Where the record, export and similar dialogs start.
     QString defaultDialogFolder() const;
-    velmaro::CustomColourList &customColours() { return m_customColours; }
-    // The colour dialog with the custom colours prepared; apply runs with the chosen colour only
-    // when the user confirms. True when a colour was chosen.
-    bool ChooseColour(int32_t initialColour, const std::function<void(int32_t)> &apply);
-    velmaro::ComboDataEditor *comboDataEditor() const { return m_comboEditor; }
-
-    // --- The look of the breeding and medical lists (TfrmMainListLook.cpp) ---
+    velmaro::CustomColourList &customColours();
+    velmaro::ComboDataEditor *comboDataEditor() const;
     // Run by each list before it paints: grid lines, and the list usable only while it has rows.
     void lvwBreedingCustomDraw();
     void lvwMedicalCustomDraw();
@@ -128,8 +115,6 @@ public:
     // Opens a record chosen outside the Open dialog, through the same unsaved-changes question.
     void OpenDogRecordAsking(const QString &path);
     QTimer *dateTimer() const { return m_dateTimer; }
-    // Lets a list of the Preferences page share the Insert and Delete keys of the row lists.
-    void installListViewKeys(QWidget *list);
 
 public slots:
     // File and Help menus (TfrmMainCommands.cpp)
@@ -160,36 +145,30 @@ public slots:
     void sbMainDblClick();
     void tmrStatusBarPanelDateTimer();
 
-    // Check boxes of the Preferences page (TfrmMainPreferences.cpp)
+    // The Preferences page's check boxes and buttons, forwarded to the page (TfrmMainPreferences.cpp)
     void chkPrefUserCustomColorsClick();
     void chkPrefEnableGridLinesClick();
     void chkPrefEnableRowSelectionClick();
     void chkPrefEnableRowColorsClick();
 
-    // Buttons of the Preferences page; each has a second command on the right mouse button.
     void cmdPrefInitialOpenSaveDialogPathClick();
     void cmdPrefInitialOpenSaveDialogPathRightClick();
     void cmdPrefStyleSelectionFilePathClick();
     void cmdPrefStyleSelectionFilePathRightClick();
-    // The pick-list editor saved a list: the combo boxes showing it take it again.
-    void comboListCommitted(int listId);
-
-    // Row colours (TfrmMainListLook.cpp)
     void cmdPrefOddRowColorClick();
     void cmdPrefOddRowColorRightClick();
     void cmdPrefEvenRowColorClick();
     void cmdPrefEvenRowColorRightClick();
     void cmdPrefRowColorsResetClick();
 
-    // The extra notes' style (TfrmMainNotesStyle.cpp); none of these marks the record changed.
+    // The extra notes' style, chosen through the Preferences page; none of these marks the record changed.
     void cmdChooseNotesBackgroundClick();
     void cmdChooseNotesBackgroundRightClick();
     void cmdChooseNotesFontClick();
     void cmdChooseNotesFontRightClick();
 
-signals:
-    // Whole-row selection was switched; the pick-list editor's list follows it.
-    void rowSelectionApplied(bool on);
+    // The pick-list editor saved a list: the combo boxes showing it take it again.
+    void comboListCommitted(int listId);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -202,7 +181,6 @@ private:
     void buildMenu();
     void buildStatusBar();
     void buildMainPage(QWidget *page);
-    void buildPreferencesPage(QWidget *page);
     QComboBox *addComboBox(QWidget *parent, const char *name, const QRect &place, bool pickList);
 
     // Start-up (TfrmMainStartup.cpp)
@@ -223,17 +201,9 @@ private:
     void applyEditLock();
     void holdEditedPage();
 
-    // Preferences page and list look
-    void createComboDataEditor();
-    bool gridLinesOn() const override;
-    std::optional<velmaro::RowColours> rowColours(int position) const override;
-    void applyUserCustomColours(bool reportFailure);
-    void reportCustomColoursNotSaved() const;
-
     // Commands (TfrmMainCommands.cpp)
     bool FormCloseQuery();
     void openDogRecord(const std::function<std::optional<QString>()> &choose);
-    void ListViewKeyUp(QWidget *list, int key);
     void allowClose();
     void setFileMenuEnabled(bool enabled);
     void putMarkBack();
@@ -249,7 +219,6 @@ private:
     QString m_dialogStartFolder;
     velmaro::Locations m_locations;
     std::unique_ptr<velmaro::NamedMutex> m_mutex;
-    velmaro::CustomColourList m_customColours;
     QString m_documentName;
     int m_newRecordCounter = 0;
     bool m_shown = false;
@@ -275,24 +244,11 @@ private:
               *cboToWhom = nullptr;
     QLabel *lblDateNeuteredOrSpayed = nullptr;
     velmaro::NotesEdit *txtExtraNotes = nullptr;
-    TBitBtnNew *cmdChooseNotesBackground = nullptr, *cmdChooseNotesFont = nullptr;
-    // The font last confirmed in the notes font dialog during this run.
-    std::optional<velmaro::FontChoice> m_notesFont;
 
-    // Row pages
+    // The other pages
     RowPage *m_breeding = nullptr;
     RowPage *m_medical = nullptr;
-
-    // Preferences page
-    QCheckBox *chkPrefUserCustomColors = nullptr, *chkPrefEnableGridLines = nullptr,
-              *chkPrefEnableRowSelection = nullptr, *chkPrefEnableRowColors = nullptr;
-    TmbColorPreview *mbPrefOddRowColor = nullptr, *mbPrefEvenRowColor = nullptr;
-    velmaro::SamplePanel *pnlPrefOddRowColor = nullptr, *pnlPrefEvenRowColor = nullptr;
-    QLineEdit *txtPrefInitialOpenSaveDialogPath = nullptr, *txtPrefStyleSelectionFilePath = nullptr;
-    TBitBtnNew *cmdPrefOddRowColor = nullptr, *cmdPrefEvenRowColor = nullptr, *cmdPrefRowColorsReset = nullptr,
-               *cmdPrefInitialOpenSaveDialogPath = nullptr, *cmdPrefStyleSelectionFilePath = nullptr;
-    QGroupBox *grpPrefComboDataEditor = nullptr;
-    velmaro::ComboDataEditor *m_comboEditor = nullptr;
+    velmaro::PreferencesPage *m_preferences = nullptr;
 };
 
 } // namespace velmaro

@@ -1,17 +1,15 @@
-// The File and Help menus, the close question and the Insert and Delete keys of the lists.
+// The File and Help menus, the close question and the double click on the status bar.
 #include "window/TfrmMain.h"
 
 #include "convert/gui/TfrmConvert.h"
-#include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "controls/ReportList.h"
-#include "window/RowPage.h"
+#include "window/PreferencesPage.h"
 #include "window/TfrmAbout.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -179,7 +177,7 @@ bool TfrmMain::FormCloseQuery()
 
 void TfrmMain::allowClose()
 {
-    SavePreferences();
+    m_preferences->SavePreferences();
     m_dateTimer->stop();
 }
 
@@ -194,39 +192,13 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     }
 }
 
-// ---------------------------------------------------------------- keys and clicks
-
-void TfrmMain::installListViewKeys(QWidget *list)
-{
-    list->installEventFilter(this);
-}
-
-void TfrmMain::ListViewKeyUp(QWidget *, int key)
-{
-    if (key != Qt::Key_Insert && key != Qt::Key_Delete)
-        return;
-    const bool insert = key == Qt::Key_Insert;
-    // The row pages' lists answer these keys themselves.
-    if (tcMain->currentIndex() != kPagePreferences || !m_comboEditor)
-        return;
-    // While no list is chosen the entry box is hidden and disabled, and takes no focus.
-    if (insert)
-        m_comboEditor->focusEntry();
-    else
-        m_comboEditor->cmdPrefComboDataEditorDeleteClick();
-}
+// ---------------------------------------------------------------- the status bar
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        auto *list = qobject_cast<QAbstractItemView *>(watched);
-        if (list && !key->isAutoRepeat())
-            ListViewKeyUp(list, key->key());
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == sbMain || std::find(m_panels.begin(), m_panels.end(), watched) != m_panels.end())
-            sbMainDblClick();
-    }
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == sbMain || std::find(m_panels.begin(), m_panels.end(), watched) != m_panels.end()))
+        sbMainDblClick();
     return QMainWindow::eventFilter(watched, event);
 }
 

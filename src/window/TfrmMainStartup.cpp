@@ -11,6 +11,7 @@
 #include "platform/gui/ProgramVersion.h"
 #include "platform/gui/SystemMenu.h"
 #include "controls/ReportList.h"
+#include "window/PreferencesPage.h"
 #include "window/RowPage.h"
 
 #include <QScreen>
@@ -41,8 +42,9 @@ void TfrmMain::FormCreate()
     }
 
     // The pick-list editor starts with no list chosen, before the preferences set its list's look.
-    createComboDataEditor();
-    m_comboEditor->ResetEditor();
+    m_preferences->setLocations(m_locations);
+    m_preferences->createComboDataEditor();
+    m_preferences->comboDataEditor()->ResetEditor();
 
     addAboutToSystemMenu(this);
     m_breeding->FitListColumns();
@@ -50,7 +52,7 @@ void TfrmMain::FormCreate()
 
     if (!folderExists(m_locations.prefPath))
         ensureFolder(m_locations.prefPath);
-    LoadPreferences();
+    m_preferences->LoadPreferences();
 
     setWindowTitle(applicationTitle(programFileVersion()));
     UpdateDatePanel();
