@@ -32,13 +32,12 @@ constexpr const char *kStyleDialogTitle = "Browsing for Style Files - Velmaro";
 constexpr const char *kStyleDialogFilter = "Style Files (*.xml)|*.xml";
 constexpr const char *kStyleDialogExtension = ".xml";
 constexpr const char *kStyleResetText = "Are you sure you want to reset your style path to the default style?";
-constexpr const char *kStyleResetCaption = "Reset to Default Style: Yes or No.";
+constexpr const char *kResetStyleCaption = "Reset to Default Style: Yes or No.";
 constexpr const char *kCustomColoursNotSavedText = "Error while saving the custom colors file %1.";
 constexpr const char *kCustomColoursNotSavedCaption = "Error: Cannot save custom colors file!";
 
 constexpr int32_t kDefaultEvenRowColor = kCl3DLight; // the palette's alternate base
 
-constexpr const char *kResetStyleCaption = "Reset to Default Style: Yes or No.";
 constexpr const char *kResetBackgroundText =
     "Are you sure you want to reset the extra notes background style to the default?";
 constexpr const char *kResetFontText = "Are you sure you want to reset the extra notes text styles to the default?";
@@ -50,7 +49,8 @@ constexpr int kInitialNotesFontSize = 8;
 
 PreferencesPage::PreferencesPage(UserDialogs &dialogs, ProgramPlaces places, QString dialogStartFolder,
                                  QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_places(std::move(places)), m_dialogStartFolder(std::move(dialogStartFolder))
+    : QWidget(parent), m_dialogs(dialogs), m_places(std::move(places)),
+      m_dialogStartFolder(std::move(dialogStartFolder))
 {
     setObjectName("tsPreferences");
     QWidget *panel = addPagePanel(this, "pnlPreferences");
@@ -249,7 +249,8 @@ void PreferencesPage::applyUserCustomColours(bool reportFailure)
 
 void PreferencesPage::reportCustomColoursNotSaved() const
 {
-    showMessage(m_dialogs, QString(kCustomColoursNotSavedText).arg(kCustomColoursFileName), kCustomColoursNotSavedCaption);
+    showMessage(m_dialogs, QString(kCustomColoursNotSavedText).arg(kCustomColoursFileName),
+                kCustomColoursNotSavedCaption);
 }
 
 bool PreferencesPage::ChooseColour(int32_t initialColour, const std::function<void(int32_t)> &apply)
@@ -312,7 +313,8 @@ void PreferencesPage::cmdPrefInitialOpenSaveDialogPathClick()
 
 void PreferencesPage::cmdPrefInitialOpenSaveDialogPathRightClick()
 {
-    if (ask(m_dialogs, kDefaultPathResetText, kDefaultPathResetCaption, kButtonYes | kButtonNo, kButtonNo) == kButtonYes)
+    if (ask(m_dialogs, kDefaultPathResetText, kDefaultPathResetCaption, kButtonYes | kButtonNo, kButtonNo) ==
+        kButtonYes)
         txtPrefInitialOpenSaveDialogPath->clear();
 }
 
@@ -335,7 +337,7 @@ void PreferencesPage::cmdPrefStyleSelectionFilePathClick()
 
 void PreferencesPage::cmdPrefStyleSelectionFilePathRightClick()
 {
-    if (ask(m_dialogs, kStyleResetText, kStyleResetCaption, kButtonYes | kButtonNo, kButtonNo) == kButtonYes)
+    if (ask(m_dialogs, kStyleResetText, kResetStyleCaption, kButtonYes | kButtonNo, kButtonNo) == kButtonYes)
         txtPrefStyleSelectionFilePath->clear();
 }
 

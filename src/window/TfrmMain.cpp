@@ -1,5 +1,5 @@
-// The main window's frame and pages: menu, page control, status bar and the controls of the Main,
-// row and Preferences pages, each in the place the window has always had it.
+// The main window's frame: menu, page control, status bar and the controls of the Main page, each
+// in the place the window has always had it; the other pages are made here and wired to the window.
 #include "window/TfrmMain.h"
 
 #include "controls/TBitBtnNew.h"
@@ -29,6 +29,7 @@ namespace {
 constexpr int kClientWidth = 772;
 constexpr int kClientHeight = 418;
 constexpr int kStatusBarHeight = 19;
+
 QFont windowFont()
 {
     return QFont("Tahoma", 8);
@@ -144,6 +145,22 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     tcMain->addTab(m_medical, imageListIcon(kImageMedicalTab), "Medical");
     m_preferences = new PreferencesPage(m_dialogs, m_places, m_dialogStartFolder, tcMain);
     tcMain->addTab(m_preferences, imageListIcon(kImagePreferencesTab), "Preferences");
+    connectPages();
+
+    // The client area is fixed; the frame around it follows the menu bar's and the platform's size.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_about = new TfrmAbout(m_dialogs, m_opener, this);
+    // A converted record replaces the one shown without the unsaved-changes question: the user
+    // asked for it in the converter.
+    m_convert = new TfrmConvert(m_dialogStartFolder, m_dialogs, [this](const QString &path) { LoadRecordFile(path); }, this);
+
+    FormCreate();
+}
+
+void TfrmMain::connectPages()
+{
+    // The notes box is the Main page's; its style is chosen through the Preferences page.
     m_preferences->setNotesBox(txtExtraNotes);
     connect(m_preferences, &PreferencesPage::notesBackgroundChosen, txtExtraNotes, &NotesEdit::setBackColor);
     connect(m_preferences, &PreferencesPage::notesStyleChosen, this, [this](const NotesStyle &style) {
@@ -167,16 +184,6 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     }
     // Whatever changes the page (keys, the wheel over the tabs, a call), a row being edited keeps it.
     connect(tcMain, &QTabWidget::currentChanged, this, &TfrmMain::holdEditedPage);
-
-    // The client area is fixed; the frame around it follows the menu bar's and the platform's size.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    m_about = new TfrmAbout(m_dialogs, m_opener, this);
-    // A converted record replaces the one shown without the unsaved-changes question: the user
-    // asked for it in the converter.
-    m_convert = new TfrmConvert(m_dialogStartFolder, m_dialogs, [this](const QString &path) { LoadRecordFile(path); }, this);
-
-    FormCreate();
 }
 
 TfrmMain::~TfrmMain()

@@ -181,6 +181,8 @@ private:
     void buildMenu();
     void buildStatusBar();
     void buildMainPage(QWidget *page);
+    // The signals between the pages and the window, once every page is made.
+    void connectPages();
     QComboBox *addComboBox(QWidget *parent, const char *name, const QRect &place, bool pickList);
 
     // Start-up (TfrmMainStartup.cpp)

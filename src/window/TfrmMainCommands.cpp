@@ -35,9 +35,9 @@ void TfrmMain::mnuFileCreateClick()
 {
     if (hasUnsavedChanges()) {
         m_documentName.chop(1);
-        const MessageButton answer =
-            ask(m_dialogs, "The dog record \"" + documentFileName() + "\" has unsaved changes, start a new dog record anyway?",
-                "Start a new dog record?", kButtonYes | kButtonNo, kButtonNo);
+        const MessageButton answer = ask(
+            m_dialogs, "The dog record \"" + documentFileName() + "\" has unsaved changes, start a new dog record anyway?",
+            "Start a new dog record?", kButtonYes | kButtonNo, kButtonNo);
         if (answer != kButtonYes) {
             putMarkBack();
             return;
@@ -71,9 +71,10 @@ void TfrmMain::openDogRecord(const std::function<std::optional<QString>()> &choo
 {
     if (hasUnsavedChanges()) {
         m_documentName.chop(1);
-        const MessageButton answer =
-            ask(m_dialogs, "The dog record \"" + documentFileName() + "\" has unsaved changes, open another dog record anyway?",
-                "Open another dog record?", kButtonYes | kButtonNo, kButtonNo);
+        const MessageButton answer = ask(
+            m_dialogs,
+            "The dog record \"" + documentFileName() + "\" has unsaved changes, open another dog record anyway?",
+            "Open another dog record?", kButtonYes | kButtonNo, kButtonNo);
         if (answer != kButtonYes) {
             putMarkBack();
             return;

@@ -21,7 +21,10 @@ void TfrmMain::chkPrefEnableGridLinesClick() { m_preferences->chkPrefEnableGridL
 void TfrmMain::chkPrefEnableRowSelectionClick() { m_preferences->chkPrefEnableRowSelectionClick(); }
 void TfrmMain::chkPrefEnableRowColorsClick() { m_preferences->chkPrefEnableRowColorsClick(); }
 void TfrmMain::cmdPrefInitialOpenSaveDialogPathClick() { m_preferences->cmdPrefInitialOpenSaveDialogPathClick(); }
-void TfrmMain::cmdPrefInitialOpenSaveDialogPathRightClick() { m_preferences->cmdPrefInitialOpenSaveDialogPathRightClick(); }
+void TfrmMain::cmdPrefInitialOpenSaveDialogPathRightClick()
+{
+    m_preferences->cmdPrefInitialOpenSaveDialogPathRightClick();
+}
 void TfrmMain::cmdPrefStyleSelectionFilePathClick() { m_preferences->cmdPrefStyleSelectionFilePathClick(); }
 void TfrmMain::cmdPrefStyleSelectionFilePathRightClick() { m_preferences->cmdPrefStyleSelectionFilePathRightClick(); }
 

@@ -80,7 +80,8 @@ void TfrmMain::FormShow()
         } else if (fileExists(nativePath(path))) {
             LoadRecordFile(path);
         } else {
-            showMessage(m_dialogs, "The dog record \"" + pathFromNative(fileNamePart(nativePath(path))) + "\" was not found.",
+            showMessage(m_dialogs,
+                        "The dog record \"" + pathFromNative(fileNamePart(nativePath(path))) + "\" was not found.",
                         "Error: Dog Record Not Found!");
             ResetToNewRecord(true);
         }
