@@ -11,6 +11,30 @@
 
 namespace velmaro {
 
+void showMessage(UserDialogs &dialogs, const QString &text, const QString &caption, MessageIcon icon, int buttons,
+                 MessageButton defaultButton)
+{
+    MessageRequest request;
+    request.text = text;
+    request.caption = caption;
+    request.icon = icon;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    dialogs.message(request);
+}
+
+MessageButton ask(UserDialogs &dialogs, const QString &text, const QString &caption, int buttons,
+                  MessageButton defaultButton)
+{
+    MessageRequest request;
+    request.text = text;
+    request.caption = caption;
+    request.icon = MessageIcon::Question;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return dialogs.message(request);
+}
+
 QString qtNameFilters(const QString &programFilter)
 {
     const QStringList parts = programFilter.split('|');

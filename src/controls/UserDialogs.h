@@ -81,6 +81,14 @@ public:
     virtual void setOwnerWindow(QWidget * /*owner*/) {}
 };
 
+// A message with an OK button (an error unless told otherwise), and a question whose answer is
+// returned; every page of the main window asks the user through these.
+void showMessage(UserDialogs &dialogs, const QString &text, const QString &caption,
+                 MessageIcon icon = MessageIcon::Error, int buttons = kButtonOk,
+                 MessageButton defaultButton = kButtonOk);
+MessageButton ask(UserDialogs &dialogs, const QString &text, const QString &caption, int buttons,
+                  MessageButton defaultButton);
+
 // Turns "Description (*.x)|*.x|Other (*.y)|*.y" into Qt's ";;"-separated name filters.
 QString qtNameFilters(const QString &programFilter);
 

@@ -1,6 +1,8 @@
-// The main window: the record of one dog lives in its controls. Start-up, the document state and
-// status bar, the row pages, the Preferences page's values and the menu commands each have a file
-// of their own (TfrmMain*.cpp).
+// The main window: the frame, the menu, the status bar, the Main page and the record of one dog,
+// which lives in the controls of the pages. The Breeding and Medical pages (RowPage) and the
+// Preferences page (PreferencesPage) are widgets of their own; the window's handler names for their
+// controls forward to them. Start-up, the document and the menu commands each have a file of their
+// own (TfrmMain*.cpp).
 #pragma once
 
 #include "platform/gui/NamedMutex.h"
@@ -20,29 +22,24 @@
 #include <optional>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
 
 namespace velmaro {
 
 class ComboDataEditor;
 class KennelWindow;
 class NotesEdit;
-class ReportList;
-class SamplePanel;
+class PreferencesPage;
+class RowPage;
 struct RowColours;
 class TBitBtnNew;
 class TfrmAbout;
 class TfrmConvert;
-class TmbColorPreview;
 
 // The user's documents folder, or the home folder when there is none; ends with '/'.
 QString documentsFolder();
@@ -53,8 +50,6 @@ public:
     // Pages of tcMain, in order.
     enum Page { kPageMain = 0, kPageBreeding = 1, kPageMedical = 2, kPagePreferences = 3 };
     static constexpr int kPanelCount = 4;
-    // The columns of the breeding and medical lists never get narrower than this.
-    static constexpr int kMinimumColumnWidth = 140;
 
     // programFolder ends with the path separator; arguments are the command line after the program.
     // The environment decides where an installed program keeps the user's files; without one (as in
@@ -84,12 +79,7 @@ public:
     void ResetToNewRecord(bool countNew);
     QString statusPanelText(int panel) const;
 
-    // --- Rows, columns and the captions that follow the sex (TfrmMainRows.cpp) ---
-    void AppendListRow(QTreeWidget *list, const QString &caption, const QString &value1, const QString &value2,
-                       const QString &value3, const QString &value4, int imageIndex);
-    void UpdateListRow(QTreeWidget *list, const QString &caption, const QString &value1, const QString &value2,
-                       const QString &value3, const QString &value4, int index);
-    void FitListColumns(QTreeWidget *list);
+    // --- The row pages' captions that follow the sex, and their edit mode (TfrmMainRows.cpp) ---
     void ApplySexLabels(const QString &sex);
     bool IsEditingRow(Page page) const;
 
@@ -100,20 +90,12 @@ public:
     // Empties the pick-list of a combo box and keeps the text typed in it.
     static void clearPickList(QComboBox *box);
 
-    // --- Preferences (TfrmMainPreferences.cpp) ---
+    // --- The Preferences page's values and the row lists' look, forwarded (TfrmMainPreferences.cpp) ---
     velmaro::Preferences preferencesFromControls() const;
-    void applyPreferencesRead(const velmaro::PreferencesRead &read);
-    void LoadPreferences();
-    void SavePreferences();
     // Where the record, export and similar dialogs start.
     QString defaultDialogFolder() const;
-    velmaro::CustomColourList &customColours() { return m_customColours; }
-    // The colour dialog with the custom colours prepared; apply runs with the chosen colour only
-    // when the user confirms. True when a colour was chosen.
-    bool ChooseColour(int32_t initialColour, const std::function<void(int32_t)> &apply);
-    velmaro::ComboDataEditor *comboDataEditor() const { return m_comboEditor; }
-
-    // --- The look of the breeding and medical lists (TfrmMainListLook.cpp) ---
+    velmaro::CustomColourList &customColours();
+    velmaro::ComboDataEditor *comboDataEditor() const;
     // Run by each list before it paints: grid lines, and the list usable only while it has rows.
     void lvwBreedingCustomDraw();
     void lvwMedicalCustomDraw();
@@ -133,8 +115,6 @@ public:
     // Opens a record chosen outside the Open dialog, through the same unsaved-changes question.
     void OpenDogRecordAsking(const QString &path);
     QTimer *dateTimer() const { return m_dateTimer; }
-    // Lets a list of the Preferences page share the Insert and Delete keys of the row lists.
-    void installListViewKeys(QWidget *list);
 
 public slots:
     // File and Help menus (TfrmMainCommands.cpp)
@@ -148,7 +128,7 @@ public slots:
     void mnuHelpShowHelpClick();
     void mnuHelpAboutClick();
 
-    // Row pages (TfrmMainRows.cpp)
+    // Row pages, forwarded to the pages (TfrmMainRows.cpp)
     void cmdAddBreedingRecordClick();
     void cmdCancelBreedingEditClick();
     void cmdDeleteBreedingRecordClick();
@@ -165,36 +145,30 @@ public slots:
     void sbMainDblClick();
     void tmrStatusBarPanelDateTimer();
 
-    // Check boxes of the Preferences page (TfrmMainPreferences.cpp)
+    // The Preferences page's check boxes and buttons, forwarded to the page (TfrmMainPreferences.cpp)
     void chkPrefUserCustomColorsClick();
     void chkPrefEnableGridLinesClick();
     void chkPrefEnableRowSelectionClick();
     void chkPrefEnableRowColorsClick();
 
-    // Buttons of the Preferences page; each has a second command on the right mouse button.
     void cmdPrefInitialOpenSaveDialogPathClick();
     void cmdPrefInitialOpenSaveDialogPathRightClick();
     void cmdPrefStyleSelectionFilePathClick();
     void cmdPrefStyleSelectionFilePathRightClick();
-    // The pick-list editor saved a list: the combo boxes showing it take it again.
-    void comboListCommitted(int listId);
-
-    // Row colours (TfrmMainListLook.cpp)
     void cmdPrefOddRowColorClick();
     void cmdPrefOddRowColorRightClick();
     void cmdPrefEvenRowColorClick();
     void cmdPrefEvenRowColorRightClick();
     void cmdPrefRowColorsResetClick();
 
-    // The extra notes' style (TfrmMainNotesStyle.cpp); none of these marks the record changed.
+    // The extra notes' style, chosen through the Preferences page; none of these marks the record changed.
     void cmdChooseNotesBackgroundClick();
     void cmdChooseNotesBackgroundRightClick();
     void cmdChooseNotesFontClick();
     void cmdChooseNotesFontRightClick();
 
-signals:
-    // Whole-row selection was switched; the pick-list editor's list follows it.
-    void rowSelectionApplied(bool on);
+    // The pick-list editor saved a list: the combo boxes showing it take it again.
+    void comboListCommitted(int listId);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -203,35 +177,13 @@ protected:
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    // One of the two row pages; the breeding and medical pages are twins.
-    struct RowPage {
-        Page page = kPageBreeding;
-        const char *kind = "";           // "breeding" / "medical"
-        const char *kindTitle = "";      // "Breeding" / "Medical"
-        const char *doubleClickCode = ""; // DBL_LVWBREEDING
-        const char *deleteCode = "";      // DELETE_BREEDING_RECORDS
-        int imageIndex = 0;
-        QWidget *tab = nullptr;
-        velmaro::ReportList *list = nullptr;
-        QWidget *listPanel = nullptr;
-        std::array<QWidget *, 5> boxes{};  // line edits, cboWithWhom a combo box
-        TBitBtnNew *add = nullptr;
-        TBitBtnNew *remove = nullptr;
-        TBitBtnNew *cancel = nullptr;
-        QLabel *modeLabel = nullptr;
-        int editRowIndex = 0;
-    };
-
     // Construction (TfrmMain.cpp)
     void buildMenu();
     void buildStatusBar();
     void buildMainPage(QWidget *page);
-    void buildRowPage(RowPage &rows, QWidget *page, const QStringList &columns, const QStringList &labels,
-                      const std::array<const char *, 5> &boxNames, const char *const names[6]);
-    void buildPreferencesPage(QWidget *page);
+    // The signals between the pages and the window, once every page is made.
+    void connectPages();
     QComboBox *addComboBox(QWidget *parent, const char *name, const QRect &place, bool pickList);
-    QLabel *addLabel(QWidget *parent, const char *name, const QString &text, int left, int top);
-    TBitBtnNew *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place);
 
     // Start-up (TfrmMainStartup.cpp)
     void FormCreate();
@@ -241,40 +193,19 @@ private:
     // Document (TfrmMainDocument.cpp)
     void setDocumentName(const QString &name);
     void showRecord(const velmaro::DogRecord &record);
-    void showMessage(const QString &text, const QString &caption, velmaro::MessageIcon icon = velmaro::MessageIcon::Error,
-                     int buttons = velmaro::kButtonOk, velmaro::MessageButton defaultButton = velmaro::kButtonOk) const;
-    velmaro::MessageButton ask(const QString &text, const QString &caption, int buttons,
-                               velmaro::MessageButton defaultButton) const;
     QString documentFileName() const;
     // The combo boxes of the record's text values, in the order of the record's field table.
     std::array<QComboBox *, velmaro::kRecordTextFields.size()> recordTextBoxes() const;
 
-    // Rows (TfrmMainRows.cpp)
-    void addOrCommitRow(RowPage &rows);
-    void cancelRowEdit(RowPage &rows);
-    void deleteSelectedRows(RowPage &rows);
-    void beginRowEdit(RowPage &rows);
-    void setRowEditMode(RowPage &rows, bool editing);
+    // The edit lock (TfrmMainRows.cpp)
     // The page whose row is being edited, or nothing.
-    const RowPage *editedRowPage() const;
+    RowPage *editedRowPage() const;
+    void applyEditLock();
     void holdEditedPage();
-    void clearRowBoxes(RowPage &rows);
-    QStringList rowBoxTexts(const RowPage &rows) const;
-    void setRowBoxText(RowPage &rows, int box, const QString &text);
-    void removeAllRows(QTreeWidget *list);
-
-    // Preferences page and list look
-    void createComboDataEditor();
-    void connectListLook(RowPage &rows, const QString &emptyMessage);
-    void listCustomDraw(RowPage &rows);
-    std::optional<velmaro::RowColours> listCustomDrawItem(int position) const;
-    void applyUserCustomColours(bool reportFailure);
-    void reportCustomColoursNotSaved() const;
 
     // Commands (TfrmMainCommands.cpp)
     bool FormCloseQuery();
     void openDogRecord(const std::function<std::optional<QString>()> &choose);
-    void ListViewKeyUp(QWidget *list, int key);
     void allowClose();
     void setFileMenuEnabled(bool enabled);
     void putMarkBack();
@@ -290,7 +221,6 @@ private:
     QString m_dialogStartFolder;
     velmaro::Locations m_locations;
     std::unique_ptr<velmaro::NamedMutex> m_mutex;
-    velmaro::CustomColourList m_customColours;
     QString m_documentName;
     int m_newRecordCounter = 0;
     bool m_shown = false;
@@ -316,26 +246,11 @@ private:
               *cboToWhom = nullptr;
     QLabel *lblDateNeuteredOrSpayed = nullptr;
     velmaro::NotesEdit *txtExtraNotes = nullptr;
-    TBitBtnNew *cmdChooseNotesBackground = nullptr, *cmdChooseNotesFont = nullptr;
-    // The font last confirmed in the notes font dialog during this run.
-    std::optional<velmaro::FontChoice> m_notesFont;
 
-    // Row pages
-    RowPage m_breeding;
-    RowPage m_medical;
-    QComboBox *cboWithWhom = nullptr;
-    QLabel *lblOwnedByOrLitterNumber = nullptr;
-
-    // Preferences page
-    QCheckBox *chkPrefUserCustomColors = nullptr, *chkPrefEnableGridLines = nullptr,
-              *chkPrefEnableRowSelection = nullptr, *chkPrefEnableRowColors = nullptr;
-    TmbColorPreview *mbPrefOddRowColor = nullptr, *mbPrefEvenRowColor = nullptr;
-    velmaro::SamplePanel *pnlPrefOddRowColor = nullptr, *pnlPrefEvenRowColor = nullptr;
-    QLineEdit *txtPrefInitialOpenSaveDialogPath = nullptr, *txtPrefStyleSelectionFilePath = nullptr;
-    TBitBtnNew *cmdPrefOddRowColor = nullptr, *cmdPrefEvenRowColor = nullptr, *cmdPrefRowColorsReset = nullptr,
-               *cmdPrefInitialOpenSaveDialogPath = nullptr, *cmdPrefStyleSelectionFilePath = nullptr;
-    QGroupBox *grpPrefComboDataEditor = nullptr;
-    velmaro::ComboDataEditor *m_comboEditor = nullptr;
+    // The other pages
+    RowPage *m_breeding = nullptr;
+    RowPage *m_medical = nullptr;
+    velmaro::PreferencesPage *m_preferences = nullptr;
 };
 
 } // namespace velmaro

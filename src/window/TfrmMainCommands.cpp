@@ -1,16 +1,15 @@
-// The File and Help menus, the close question and the Insert and Delete keys of the lists.
+// The File and Help menus, the close question and the double click on the status bar.
 #include "window/TfrmMain.h"
 
 #include "convert/gui/TfrmConvert.h"
-#include "picklists/gui/ComboDataEditor.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "controls/ReportList.h"
+#include "window/PreferencesPage.h"
 #include "window/TfrmAbout.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -36,9 +35,9 @@ void TfrmMain::mnuFileCreateClick()
 {
     if (hasUnsavedChanges()) {
         m_documentName.chop(1);
-        const MessageButton answer =
-            ask("The dog record \"" + documentFileName() + "\" has unsaved changes, start a new dog record anyway?",
-                "Start a new dog record?", kButtonYes | kButtonNo, kButtonNo);
+        const MessageButton answer = ask(
+            m_dialogs, "The dog record \"" + documentFileName() + "\" has unsaved changes, start a new dog record anyway?",
+            "Start a new dog record?", kButtonYes | kButtonNo, kButtonNo);
         if (answer != kButtonYes) {
             putMarkBack();
             return;
@@ -72,9 +71,10 @@ void TfrmMain::openDogRecord(const std::function<std::optional<QString>()> &choo
 {
     if (hasUnsavedChanges()) {
         m_documentName.chop(1);
-        const MessageButton answer =
-            ask("The dog record \"" + documentFileName() + "\" has unsaved changes, open another dog record anyway?",
-                "Open another dog record?", kButtonYes | kButtonNo, kButtonNo);
+        const MessageButton answer = ask(
+            m_dialogs,
+            "The dog record \"" + documentFileName() + "\" has unsaved changes, open another dog record anyway?",
+            "Open another dog record?", kButtonYes | kButtonNo, kButtonNo);
         if (answer != kButtonYes) {
             putMarkBack();
             return;
@@ -121,14 +121,14 @@ void TfrmMain::mnuHelpShowHelpClick()
     else if (fileExists(m_places.manualPage)) // without the help file, the HTML manual in the browser
         target = QString::fromStdString(m_places.manualPage);
     if (target.isEmpty()) {
-        showMessage("The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +
+        showMessage(m_dialogs, "The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +
                         "\" was not found in the application directory.",
                     "Error: Help File Not Found!");
         return;
     }
     // A desktop without a program for the file says so, rather than F1 doing nothing at all.
     if (!m_opener || !m_opener(target))
-        showMessage("The help could not be opened: no program to show \"" + target + "\" was found.",
+        showMessage(m_dialogs, "The help could not be opened: no program to show \"" + target + "\" was found.",
                     "Error: Cannot Open Help!");
 }
 
@@ -146,18 +146,19 @@ void TfrmMain::mnuHelpAboutClick()
 bool TfrmMain::FormCloseQuery()
 {
     if (IsEditingRow(kPageBreeding)) {
-        showMessage("The application cannot close as you are currently editing a breeding record.",
+        showMessage(m_dialogs, "The application cannot close as you are currently editing a breeding record.",
                     "Error: Cannot close application!");
         return false;
     }
     if (IsEditingRow(kPageMedical)) {
-        showMessage("The application cannot close as you are currently editing a medical record.",
+        showMessage(m_dialogs, "The application cannot close as you are currently editing a medical record.",
                     "Error: Cannot close application!");
         return false;
     }
     if (hasUnsavedChanges()) {
         m_documentName.chop(1);
         const MessageButton answer = ask(
+            m_dialogs,
             "The dog record \"" + documentFileName() +
                 "\" has unsaved changes.\n\nDo you want to save them before exiting?\n\nMore Information:\n\n"
                 "Clicking \"Yes\" will allow you to save the dog record file.\nClicking \"No\" will exit without "
@@ -177,7 +178,7 @@ bool TfrmMain::FormCloseQuery()
 
 void TfrmMain::allowClose()
 {
-    SavePreferences();
+    m_preferences->SavePreferences();
     m_dateTimer->stop();
 }
 
@@ -192,67 +193,13 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     }
 }
 
-// ---------------------------------------------------------------- keys and clicks
-
-void TfrmMain::installListViewKeys(QWidget *list)
-{
-    list->installEventFilter(this);
-}
-
-void TfrmMain::ListViewKeyUp(QWidget *, int key)
-{
-    if (key != Qt::Key_Insert && key != Qt::Key_Delete)
-        return;
-    const bool insert = key == Qt::Key_Insert;
-    switch (tcMain->currentIndex()) {
-    case kPageBreeding:
-        if (insert)
-            m_breeding.boxes[0]->setFocus();
-        else
-            cmdDeleteBreedingRecordClick();
-        break;
-    case kPageMedical:
-        if (insert)
-            m_medical.boxes[0]->setFocus();
-        else
-            cmdDeleteMedicalRecordClick();
-        break;
-    case kPagePreferences:
-        // While no list is chosen the entry box is hidden and disabled, and takes no focus.
-        if (!m_comboEditor)
-            break;
-        if (insert)
-            m_comboEditor->focusEntry();
-        else
-            m_comboEditor->cmdPrefComboDataEditorDeleteClick();
-        break;
-    default:
-        break;
-    }
-}
+// ---------------------------------------------------------------- the status bar
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        // Enter or F2 on a row opens it for editing, as a double click does.
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const bool opensRow = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2;
-        if (opensRow && (watched == m_breeding.list || watched == m_medical.list)) {
-            if (watched == m_breeding.list)
-                lvwBreedingDblClick();
-            else
-                lvwMedicalDblClick();
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyRelease) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        auto *list = qobject_cast<QAbstractItemView *>(watched);
-        if (list && !key->isAutoRepeat())
-            ListViewKeyUp(list, key->key());
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == sbMain || std::find(m_panels.begin(), m_panels.end(), watched) != m_panels.end())
-            sbMainDblClick();
-    }
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == sbMain || std::find(m_panels.begin(), m_panels.end(), watched) != m_panels.end()))
+        sbMainDblClick();
     return QMainWindow::eventFilter(watched, event);
 }
 

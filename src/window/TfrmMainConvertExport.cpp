@@ -6,10 +6,11 @@
 #include "convert/gui/TfrmConvert.h"
 #include "export/gui/ExportCommand.h"
 #include "controls/ReportList.h"
+#include "window/PreferencesPage.h"
+#include "window/RowPage.h"
 #include "kennel/gui/KennelWindow.h"
 #include "platform/FileSystem.h"
 
-#include <QLineEdit>
 #include <QLocale>
 
 namespace velmaro {
@@ -25,7 +26,7 @@ void TfrmMain::mnuFileKennelClick()
     // The kennel opens on the Default Folder, or the documents folder (the home folder when there is
     // none) when no Default Folder is set.
     if (!m_kennel) {
-        QString folder = txtPrefInitialOpenSaveDialogPath->text();
+        QString folder = m_preferences->chosenDefaultFolder();
         if (folder.isEmpty() || !folderExists(folder.toStdString()))
             folder = documentsFolder();
         m_kennel = new KennelWindow(folder, QString::fromStdString(m_locations.dataPath), m_dialogs,
@@ -45,10 +46,10 @@ void TfrmMain::mnuFileSaveAsHTMLClick()
 {
     const DogRecord record = recordFromControls();
     const ExportCommandInput input{record,
-                                   m_breeding.list->headerItem()->text(3),
+                                   m_breeding->list()->headerItem()->text(3),
                                    m_documentName,
-                                   txtPrefInitialOpenSaveDialogPath->text(),
-                                   txtPrefStyleSelectionFilePath->text(),
+                                   m_preferences->chosenDefaultFolder(),
+                                   m_preferences->chosenStyleFile(),
                                    m_dialogStartFolder,
                                    m_clock()};
     // The creation date is written with the user's own month names and designators.

@@ -11,6 +11,7 @@
 #include "controls/Icons.h"
 #include "window/NotesEdit.h"
 #include "controls/ReportList.h"
+#include "window/RowPage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -107,8 +108,8 @@ DogRecord TfrmMain::recordFromControls() const
     const auto boxes = recordTextBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i)
         r.*kRecordTextFields[i].member = toUtf8(boxes[i]->currentText());
-    r.Breeding = rowsOfList<BreedingRow>(m_breeding.list);
-    r.Medical = rowsOfList<MedicalRow>(m_medical.list);
+    r.Breeding = rowsOfList<BreedingRow>(m_breeding->list());
+    r.Medical = rowsOfList<MedicalRow>(m_medical->list());
     r.Notes = toUtf8(txtExtraNotes->notesText());
     r.Style = txtExtraNotes->notesStyle();
     return r;
@@ -127,8 +128,8 @@ void TfrmMain::showRecord(const DogRecord &r)
     ApplySexLabels(cboSex->currentText());
 
     // Rows go in as one batch: the list lays itself out once, not once per row.
-    m_breeding.list->addTopLevelItems(itemsOfRows(r.Breeding, imageListIcon(kImageBreedingRow)));
-    m_medical.list->addTopLevelItems(itemsOfRows(r.Medical, imageListIcon(kImageMedicalRow)));
+    m_breeding->list()->addTopLevelItems(itemsOfRows(r.Breeding, imageListIcon(kImageBreedingRow)));
+    m_medical->list()->addTopLevelItems(itemsOfRows(r.Medical, imageListIcon(kImageMedicalRow)));
 
     txtExtraNotes->setNotesText(toQString(r.Notes));
     txtExtraNotes->setNotesStyle(r.Style);
@@ -151,12 +152,12 @@ void TfrmMain::LoadRecordFile(const QString &path)
     case LoadOutcome::NoElement:
         // A file that is there but holds no record is named, so an empty window is never mistaken
         // for the record the user asked for.
-        showMessage(QString(kUnreadableRecordText).arg(pathFromNative(fileNamePart(nativePath(path)))) +
+        showMessage(m_dialogs, QString(kUnreadableRecordText).arg(pathFromNative(fileNamePart(nativePath(path)))) +
                         unreadableReason(nativePath(path)),
                     kIncompatibleVersionCaption);
         return;
     case LoadOutcome::IncompatibleVersion:
-        showMessage(kIncompatibleVersionText, kIncompatibleVersionCaption);
+        showMessage(m_dialogs, kIncompatibleVersionText, kIncompatibleVersionCaption);
         ResetToNewRecord(false);
         return;
     case LoadOutcome::Loaded:
@@ -167,9 +168,9 @@ void TfrmMain::LoadRecordFile(const QString &path)
     showRecord(load.record);
     --m_quietChanges;
     if (!load.errors.empty())
-        showMessage(toQString(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
-    FitListColumns(m_breeding.list);
-    FitListColumns(m_medical.list);
+        showMessage(m_dialogs, toQString(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
+    m_breeding->FitListColumns();
+    m_medical->FitListColumns();
     m_panels[0]->setText("Record Filename - [" + pathFromNative(fileNamePart(nativePath(path))) + "]");
     UpdateRecordCounts();
     UpdateNotesCount();
@@ -182,7 +183,7 @@ bool TfrmMain::SaveRecordFile(const QString &path)
     if (!result.ok()) {
         // Every failed step is reported with the system's reason on its last line; the record
         // keeps its mark, as nothing was saved.
-        showMessage(QString(kSaveFailedText) + "\n\n" + toQString(result.detail), kSaveFailedCaption);
+        showMessage(m_dialogs, QString(kSaveFailedText) + "\n\n" + toQString(result.detail), kSaveFailedCaption);
         return false;
     }
     setDocumentName(path);
@@ -215,8 +216,8 @@ void TfrmMain::ShowDocumentName()
 
 void TfrmMain::UpdateRecordCounts()
 {
-    const int breeding = m_breeding.list->topLevelItemCount();
-    const int medical = m_medical.list->topLevelItemCount();
+    const int breeding = m_breeding->list()->topLevelItemCount();
+    const int medical = m_medical->list()->topLevelItemCount();
     m_panels[1]->setText(QString("Breeding: %1 / Medical: %2 / Total: %3").arg(breeding).arg(medical).arg(breeding + medical));
 }
 
@@ -258,16 +259,16 @@ void TfrmMain::ResetToNewRecord(bool countNew)
     txtExtraNotes->setNotesStyle(windowStyle); // clWindowText on the entry boxes' clWindow
     UpdateNotesCount();
 
-    clearRowBoxes(m_breeding);
-    clearRowBoxes(m_medical);
-    removeAllRows(m_breeding.list);
-    removeAllRows(m_medical.list);
+    m_breeding->clearRowBoxes();
+    m_medical->clearRowBoxes();
+    m_breeding->removeAllRows();
+    m_medical->removeAllRows();
     UpdateRecordCounts();
 
     ApplySexLabels("M");
     LoadSexLists("M");
-    FitListColumns(m_breeding.list);
-    FitListColumns(m_medical.list);
+    m_breeding->FitListColumns();
+    m_medical->FitListColumns();
     --m_quietChanges;
 }
 
@@ -345,7 +346,7 @@ void TfrmMain::LoadComboList(int listId)
         appendPickList(cboSireRegistration, registrations);
         break;
     case kWithWhomFemales:
-    case kWithWhomMales: appendPickList(cboWithWhom, names); break;
+    case kWithWhomMales: appendPickList(m_breeding->pickListBox(), names); break;
     default: break;
     }
 }
@@ -356,34 +357,9 @@ void TfrmMain::LoadSexLists(const QString &sex)
     if (!rules)
         return;
     clearPickList(cboName);
-    clearPickList(cboWithWhom);
+    clearPickList(m_breeding->pickListBox());
     LoadComboList(rules->namesList);
     LoadComboList(rules->withWhomList);
-}
-
-// ---------------------------------------------------------------- messages
-
-void TfrmMain::showMessage(const QString &text, const QString &caption, MessageIcon icon, int buttons,
-                           MessageButton defaultButton) const
-{
-    MessageRequest request;
-    request.text = text;
-    request.caption = caption;
-    request.icon = icon;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton;
-    m_dialogs.message(request);
-}
-
-MessageButton TfrmMain::ask(const QString &text, const QString &caption, int buttons, MessageButton defaultButton) const
-{
-    MessageRequest request;
-    request.text = text;
-    request.caption = caption;
-    request.icon = MessageIcon::Question;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton;
-    return m_dialogs.message(request);
 }
 
 } // namespace velmaro

@@ -11,6 +11,8 @@
 #include "platform/gui/ProgramVersion.h"
 #include "platform/gui/SystemMenu.h"
 #include "controls/ReportList.h"
+#include "window/PreferencesPage.h"
+#include "window/RowPage.h"
 
 #include <QScreen>
 #include <QTimer>
@@ -40,16 +42,17 @@ void TfrmMain::FormCreate()
     }
 
     // The pick-list editor starts with no list chosen, before the preferences set its list's look.
-    createComboDataEditor();
-    m_comboEditor->ResetEditor();
+    m_preferences->setLocations(m_locations);
+    m_preferences->createComboDataEditor();
+    m_preferences->comboDataEditor()->ResetEditor();
 
     addAboutToSystemMenu(this);
-    FitListColumns(m_breeding.list);
-    FitListColumns(m_medical.list);
+    m_breeding->FitListColumns();
+    m_medical->FitListColumns();
 
     if (!folderExists(m_locations.prefPath))
         ensureFolder(m_locations.prefPath);
-    LoadPreferences();
+    m_preferences->LoadPreferences();
 
     setWindowTitle(applicationTitle(programFileVersion()));
     UpdateDatePanel();
@@ -77,7 +80,8 @@ void TfrmMain::FormShow()
         } else if (fileExists(nativePath(path))) {
             LoadRecordFile(path);
         } else {
-            showMessage("The dog record \"" + pathFromNative(fileNamePart(nativePath(path))) + "\" was not found.",
+            showMessage(m_dialogs,
+                        "The dog record \"" + pathFromNative(fileNamePart(nativePath(path))) + "\" was not found.",
                         "Error: Dog Record Not Found!");
             ResetToNewRecord(true);
         }

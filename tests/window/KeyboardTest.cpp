@@ -1,5 +1,5 @@
 // The window from the keyboard: Enter on a program button, the right-click command on Shift+F10 and
-// the Menu key, and the labels that name their boxes.
+// the Menu key, the labels that name their boxes, and the order Tab goes through each page.
 #include "MainWindowFixture.h"
 
 #include "controls/TBitBtnNew.h"
@@ -86,6 +86,40 @@ TEST_F(KeyboardTest, EveryLabelNamesItsBox)
     QAccessibleInterface *puppies = QAccessible::queryAccessibleInterface(find<QWidget>("txtPuppies"));
     ASSERT_NE(puppies, nullptr);
     EXPECT_EQ(puppies->text(QAccessible::Name), "Puppies:");
+}
+
+
+TEST_F(KeyboardTest, TabGoesThroughEachPageInTheWindowsOrder)
+{
+    // From the page's tab, Tab visits the page's controls in this order and comes back to the tab;
+    // the empty lists, the hidden Cancel buttons and the read-only path boxes are passed over.
+    const QStringList kOrder[] = {
+        {"cboName", "cboBreed", "cboColor", "cboSex", "cboBorn", "cboRegistration", "cboDateNeuteredOrSpayed",
+         "cboDamName", "cboDamRegistration", "cboSireName", "cboSireRegistration", "cboObtainedFrom",
+         "cboFinalDisposition", "cboDispositionDate", "cboToWhom", "txtExtraNotes", "cmdChooseNotesBackground",
+         "cmdChooseNotesFont"},
+        {"cboBred", "cboWithWhom", "cboLitterBornDate", "txtOwnedByOrLitterNumber", "txtPuppies",
+         "cmdAddBreedingRecord", "cmdDeleteBreedingRecord"},
+        {"cboDA2PLPLUSP", "cboRabies", "cboDeworming", "txtGeneticScreening", "txtOther", "cmdAddMedicalRecord",
+         "cmdDeleteMedicalRecord"},
+        {"chkPrefEnableGridLines", "chkPrefEnableRowSelection", "chkPrefEnableRowColors", "chkPrefUserCustomColors",
+         "cmdPrefInitialOpenSaveDialogPath", "cmdPrefStyleSelectionFilePath", "cboPrefComboDataEditor"},
+    };
+    auto *tabs = find<QTabWidget>("tcMain");
+    for (int page = 0; page < 4; ++page) {
+        tabs->setCurrentIndex(page);
+        QWidget *tab = tabs->tabBar();
+        tab->setFocus();
+        QStringList visited;
+        for (int step = 0; step < 40; ++step) {
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+            QWidget *now = window->focusWidget();
+            if (!now || now == tab)
+                break;
+            visited << now->objectName();
+        }
+        EXPECT_EQ(visited, kOrder[page]) << "page " << page;
+    }
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+// The pieces every page of the main window is built from.
+#include "window/PageControls.h"
+
+#include "controls/TBitBtnNew.h"
+#include "settings/VclColor.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace velmaro {
+
+QFont headingFont(int points)
+{
+    QFont font("Tahoma", points);
+    font.setBold(true);
+    return font;
+}
+
+QWidget *addPagePanel(QWidget *page, const char *name)
+{
+    auto *panel = new QWidget(page);
+    panel->setObjectName(name);
+    panel->setGeometry(3, 4, kPagePanelWidth, kPagePanelHeight);
+    return panel;
+}
+
+QLabel *addHeading(QWidget *parent, const char *name, const QString &text, int left, int top, int width)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(headingFont());
+    label->move(left, top);
+    label->adjustSize();
+    if (width > 0)
+        label->resize(width, 19);
+    return label;
+}
+
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, int left, int top)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+TBitBtnNew *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *button = new TBitBtnNew(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setOnMouseColor(kClHighlight);
+    return button;
+}
+
+QComboBox *addEntryComboBox(QWidget *parent, const char *name, const QRect &place)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    // No completion, and Enter adds nothing to the list.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setMaxVisibleItems(12);
+    box->setGeometry(place);
+    return box;
+}
+
+} // namespace velmaro
