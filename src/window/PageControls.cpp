@@ -6,8 +6,15 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+
+#include <limits>
 
 namespace velmaro {
+
+namespace {
+constexpr int kAnyLength = std::numeric_limits<int>::max();
+}
 
 QFont headingFont(int points)
 {
@@ -63,6 +70,16 @@ QComboBox *addEntryComboBox(QWidget *parent, const char *name, const QRect &plac
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
     box->setMaxVisibleItems(12);
+    box->lineEdit()->setMaxLength(kAnyLength);
+    box->setGeometry(place);
+    return box;
+}
+
+QLineEdit *addEntryLineEdit(QWidget *parent, const char *name, const QRect &place)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(kAnyLength);
     box->setGeometry(place);
     return box;
 }

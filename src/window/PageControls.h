@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace velmaro {
@@ -26,5 +27,9 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, int lef
 TBitBtnNew *addButton(QWidget *parent, const char *name, const QString &caption, const QRect &place);
 // An editable combo box whose typed text is the value, exactly as typed.
 QComboBox *addEntryComboBox(QWidget *parent, const char *name, const QRect &place);
+// A line edit for one of the record's values. Like the combo boxes it takes a value of any length:
+// a line edit's own limit of 32,767 characters would cut a long value from a file as it is shown,
+// and the next save would write it cut.
+QLineEdit *addEntryLineEdit(QWidget *parent, const char *name, const QRect &place);
 
 } // namespace velmaro

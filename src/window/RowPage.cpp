@@ -72,14 +72,11 @@ RowPage::RowPage(const RowPageDescription &description, UserDialogs &dialogs, QW
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(4, top, kBoxLeft - 9, 21);
         // Typing in a box edits the entry, not the record: no box here marks the record changed.
-        if (i == description.pickListBox) {
-            m_boxes[i] = addEntryComboBox(entry, description.boxNames[i], QRect(kBoxLeft, top, kBoxWidth, 21));
-        } else {
-            auto *box = new QLineEdit(entry);
-            box->setObjectName(description.boxNames[i]);
-            box->setGeometry(kBoxLeft, top, kBoxWidth, 21);
-            m_boxes[i] = box;
-        }
+        const QRect place(kBoxLeft, top, kBoxWidth, 21);
+        if (i == description.pickListBox)
+            m_boxes[i] = addEntryComboBox(entry, description.boxNames[i], place);
+        else
+            m_boxes[i] = addEntryLineEdit(entry, description.boxNames[i], place);
         label->setBuddy(m_boxes[i]);
         if (description.labelNames[i])
             label->setObjectName(description.labelNames[i]);

@@ -205,6 +205,8 @@ private:
 
     // Commands (TfrmMainCommands.cpp)
     bool FormCloseQuery();
+    // The Save command: asks for the file and saves; true once the record is in the file.
+    bool saveRecordAsking();
     void openDogRecord(const std::function<std::optional<QString>()> &choose);
     void allowClose();
     void setFileMenuEnabled(bool enabled);

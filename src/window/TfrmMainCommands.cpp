@@ -93,6 +93,11 @@ void TfrmMain::openDogRecord(const std::function<std::optional<QString>()> &choo
 
 void TfrmMain::mnuFileSaveDogRecordClick()
 {
+    saveRecordAsking();
+}
+
+bool TfrmMain::saveRecordAsking()
+{
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
     request.defaultExtension = kRecordExtension;
@@ -103,8 +108,8 @@ void TfrmMain::mnuFileSaveDogRecordClick()
     request.proposedName = m_documentName;
     if (request.proposedName.endsWith('*'))
         request.proposedName.chop(1);
-    if (const std::optional<QString> chosen = m_dialogs.chooseFile(request))
-        SaveRecordFile(*chosen);
+    const std::optional<QString> chosen = m_dialogs.chooseFile(request);
+    return chosen && SaveRecordFile(*chosen);
 }
 
 void TfrmMain::mnuFileExitClick()
@@ -164,10 +169,11 @@ bool TfrmMain::FormCloseQuery()
                 "Clicking \"Yes\" will allow you to save the dog record file.\nClicking \"No\" will exit without "
                 "saving.\nClicking \"Cancel\" does not save, nor does it exit.",
             "Notice: The file has unsaved changes.", kButtonYes | kButtonNo | kButtonCancel, kButtonCancel);
-        if (answer == kButtonYes) {
-            // The close goes ahead whatever the save did, as the question promised.
-            mnuFileSaveDogRecordClick();
-        } else if (answer != kButtonNo) {
+        // Yes closes only once the record is saved: a cancelled Save dialog or a failed save keeps
+        // the window open with the changes and their mark, since nothing typed may be lost on the
+        // way out. No is the answer that leaves without saving.
+        const bool leave = answer == kButtonNo || (answer == kButtonYes && saveRecordAsking());
+        if (!leave) {
             putMarkBack();
             return false;
         }

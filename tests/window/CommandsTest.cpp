@@ -294,15 +294,27 @@ TEST_F(CommandsTest, CloseAnsweredNoClosesWithoutSaving)
     EXPECT_TRUE(QFile::exists(path("prefs/preferences.xml")));
 }
 
-TEST_F(CommandsTest, CloseAnsweredYesThenCancelledClosesWithoutSaving)
+// Yes leaves only with the record saved: a cancelled Save dialog or a save that fails keeps the
+// window, the changes and their mark.
+TEST_F(CommandsTest, CloseAnsweredYesKeepsTheWindowUntilTheSaveLands)
 {
-    start();
-    changeRecord();
-    dialogs.messageAnswers = {kButtonYes};
-    dialogs.fileAnswers = {std::nullopt};
-    EXPECT_TRUE(window->close());
-    EXPECT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_TRUE(QDir(folder()).entryList({"*.dg4"}).isEmpty());
+    const std::optional<QString> kAnswers[] = {std::nullopt, path("no such folder/Rex.dg4")};
+    for (const std::optional<QString> &answer : kAnswers) {
+        start();
+        changeRecord();
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {kButtonYes};
+        dialogs.fileAnswers = {answer};
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(panel(0), "Record Filename - [New Dog Record 1*]");
+        EXPECT_TRUE(window->dateTimer()->isActive());
+        EXPECT_TRUE(QDir(folder()).entryList({"*.dg4"}).isEmpty());
+        // A failed save said why; then No still leaves without saving.
+        EXPECT_EQ(dialogs.messages.size(), answer ? 2u : 1u);
+        dialogs.messageAnswers = {kButtonNo};
+        EXPECT_TRUE(window->close());
+    }
 }
 
 TEST_F(CommandsTest, CloseAnsweredYesSavesThenCloses)

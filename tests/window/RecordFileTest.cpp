@@ -8,6 +8,8 @@
 #include "record/RecordFile.h"
 #include "support/TestFiles.h"
 
+#include <QTabWidget>
+
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -75,6 +77,39 @@ TEST_F(RecordFileTest, AFileTooLargeOrAPipeIsRefusedWithTheReason)
                                                 "a dog record file.\r\n\r\nReason: " + c.reason + ".");
         EXPECT_EQ(window->recordFromControls(), DogRecord{});
     }
+}
+
+// A value longer than a line edit holds by default (32,767 characters) is shown, opened for
+// editing, put back and saved whole, in a combo box and in a line edit of each page.
+TEST_F(RecordFileTest, LongValuesSurviveShowingEditingAndSaving)
+{
+    const std::string longText(40000, 'x');
+    DogRecord record;
+    record.Name = "N" + longText;
+    record.Breeding.push_back({"1", "W" + longText, "3", "O" + longText, "5"});
+    record.Medical.push_back({"D" + longText, "2", "3", "G" + longText, "5"});
+    const QString file = path("Long.dg4");
+    ASSERT_TRUE(saveRecordFile(file.toStdString(), record).ok());
+
+    start({file});
+    auto *tabs = find<QTabWidget>("tcMain");
+    const std::pair<TfrmMain::Page, std::pair<const char *, const char *>> kPages[] = {
+        {TfrmMain::kPageBreeding, {"lvwBreeding", "cmdAddBreedingRecord"}},
+        {TfrmMain::kPageMedical, {"lvwMedical", "cmdAddMedicalRecord"}}};
+    for (const auto &[page, names] : kPages) {
+        tabs->setCurrentIndex(page);
+        selectRows(names.first, {0});
+        list(names.first)->setFocus();
+        QTest::keyClick(list(names.first), Qt::Key_F2);
+        ASSERT_TRUE(window->IsEditingRow(page));
+        QTest::mouseClick(find<QWidget>(names.second), Qt::LeftButton);
+        ASSERT_FALSE(window->IsEditingRow(page));
+    }
+
+    dialogs.fileAnswers = {file};
+    pressShortcut(list("lvwMedical"), QKeySequence::Save);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(readRecordFile(file.toStdString()).record, record);
 }
 
 } // namespace
