@@ -101,7 +101,7 @@ void PreferencesPage::buildListViewsGroup(QWidget *panel)
         "mbPrefOddRowColor", "pnlPrefOddRowColor", "cmdPrefOddRowColor", "Modify Odd Row Color", 96, kClWindow,
         pnlPrefOddRowColor);
     std::tie(mbPrefEvenRowColor, cmdPrefEvenRowColor) = addSwatch(
-        "mbPrefEvenRowColor", "pnlPrefEvenRowColor", "cmdPrefEvenRowColor", "Modify Even Row Color", 131, kCl3DLight,
+        "mbPrefEvenRowColor", "pnlPrefEvenRowColor", "cmdPrefEvenRowColor", "Modify Even Row Color", 131, kDefaultEvenRowColor,
         pnlPrefEvenRowColor);
     cmdPrefRowColorsReset = addButton(lists, "cmdPrefRowColorsReset", "Reset to Default Colors", QRect(10, 170, 200, 25));
     cmdPrefRowColorsReset->setIcon(glyphIcon(Glyph::ResetColours));

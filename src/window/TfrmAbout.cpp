@@ -1,9 +1,9 @@
 #include "window/TfrmAbout.h"
 
+#include "controls/Icons.h"
 #include "controls/TBitBtnNew.h"
 #include "platform/BuildInfo.h"
 #include "platform/gui/ProgramVersion.h"
-#include "controls/Icons.h"
 
 #include <QLabel>
 #include <QTextBlockFormat>

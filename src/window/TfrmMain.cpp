@@ -2,14 +2,14 @@
 // in the place the window has always had it; the other pages are made here and wired to the window.
 #include "window/TfrmMain.h"
 
+#include "controls/Icons.h"
+#include "controls/ReportList.h"
 #include "controls/TBitBtnNew.h"
 #include "convert/gui/TfrmConvert.h"
-#include "controls/Icons.h"
 #include "window/NotesEdit.h"
 #include "window/PageControls.h"
 #include "window/PreferencesPage.h"
 #include "window/RowPage.h"
-#include "controls/ReportList.h"
 #include "window/TfrmAbout.h"
 
 #include <QComboBox>

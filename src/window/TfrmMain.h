@@ -5,6 +5,7 @@
 // own (TfrmMain*.cpp).
 #pragma once
 
+#include "controls/UserDialogs.h"
 #include "platform/gui/NamedMutex.h"
 #include "platform/gui/ShellOpen.h"
 #include "record/DogRecord.h"
@@ -12,7 +13,6 @@
 #include "settings/CustomColours.h"
 #include "settings/Locations.h"
 #include "settings/Preferences.h"
-#include "controls/UserDialogs.h"
 
 #include <QDateTime>
 #include <QMainWindow>

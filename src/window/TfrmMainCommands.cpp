@@ -4,7 +4,6 @@
 #include "convert/gui/TfrmConvert.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
-#include "controls/ReportList.h"
 #include "window/PreferencesPage.h"
 #include "window/TfrmAbout.h"
 

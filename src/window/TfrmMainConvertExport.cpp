@@ -5,11 +5,10 @@
 
 #include "convert/gui/TfrmConvert.h"
 #include "export/gui/ExportCommand.h"
-#include "controls/ReportList.h"
-#include "window/PreferencesPage.h"
-#include "window/RowPage.h"
 #include "kennel/gui/KennelWindow.h"
 #include "platform/FileSystem.h"
+#include "window/PreferencesPage.h"
+#include "window/RowPage.h"
 
 #include <QLocale>
 

@@ -3,14 +3,13 @@
 // new record, and the pick-lists the record's combo boxes offer.
 #include "window/TfrmMain.h"
 
+#include "controls/Icons.h"
 #include "picklists/ComboList.h"
 #include "platform/FileSystem.h"
-#include "record/RecordFields.h"
 #include "platform/gui/NativePath.h"
+#include "record/RecordFields.h"
 #include "record/RecordFile.h"
-#include "controls/Icons.h"
 #include "window/NotesEdit.h"
-#include "controls/ReportList.h"
 #include "window/RowPage.h"
 
 #include <QComboBox>

@@ -10,7 +10,6 @@
 #include "platform/gui/NativePath.h"
 #include "platform/gui/ProgramVersion.h"
 #include "platform/gui/SystemMenu.h"
-#include "controls/ReportList.h"
 #include "window/PreferencesPage.h"
 #include "window/RowPage.h"
 
