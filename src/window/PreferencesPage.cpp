@@ -100,9 +100,9 @@ void PreferencesPage::buildListViewsGroup(QWidget *panel)
     std::tie(mbPrefOddRowColor, cmdPrefOddRowColor) = addSwatch(
         "mbPrefOddRowColor", "pnlPrefOddRowColor", "cmdPrefOddRowColor", "Modify Odd Row Color", 96, kClWindow,
         pnlPrefOddRowColor);
-    std::tie(mbPrefEvenRowColor, cmdPrefEvenRowColor) = addSwatch(
-        "mbPrefEvenRowColor", "pnlPrefEvenRowColor", "cmdPrefEvenRowColor", "Modify Even Row Color", 131, kDefaultEvenRowColor,
-        pnlPrefEvenRowColor);
+    std::tie(mbPrefEvenRowColor, cmdPrefEvenRowColor) =
+        addSwatch("mbPrefEvenRowColor", "pnlPrefEvenRowColor", "cmdPrefEvenRowColor", "Modify Even Row Color", 131,
+                  kDefaultEvenRowColor, pnlPrefEvenRowColor);
     cmdPrefRowColorsReset = addButton(lists, "cmdPrefRowColorsReset", "Reset to Default Colors", QRect(10, 170, 200, 25));
     cmdPrefRowColorsReset->setIcon(glyphIcon(Glyph::ResetColours));
     connect(cmdPrefOddRowColor, &QAbstractButton::clicked, this, &PreferencesPage::cmdPrefOddRowColorClick);
