@@ -305,7 +305,7 @@ TEST_F(CommandsTest, CloseAnsweredYesKeepsTheWindowUntilTheSaveLands)
         dialogs.messages.clear();
         dialogs.messageAnswers = {kButtonYes};
         dialogs.fileAnswers = {answer};
-        EXPECT_FALSE(window->close());
+        pressShortcut(combo("cboName"), QKeySequence("Ctrl+Q"));
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(panel(0), "Record Filename - [New Dog Record 1*]");
         EXPECT_TRUE(window->dateTimer()->isActive());
@@ -313,7 +313,8 @@ TEST_F(CommandsTest, CloseAnsweredYesKeepsTheWindowUntilTheSaveLands)
         // A failed save said why; then No still leaves without saving.
         EXPECT_EQ(dialogs.messages.size(), answer ? 2u : 1u);
         dialogs.messageAnswers = {kButtonNo};
-        EXPECT_TRUE(window->close());
+        pressShortcut(combo("cboName"), QKeySequence("Ctrl+Q"));
+        EXPECT_FALSE(window->isVisible());
     }
 }
 
