@@ -85,13 +85,15 @@ std::size_t skipPast(std::string_view text, std::size_t from, std::string_view e
 
 } // namespace
 
-bool xmlDepthWithin(std::string_view text, int maxDepth)
+bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes)
 {
     // The markup TinyXML tells apart by what follows "<": comments and CDATA run to their own end
     // marks, other "<!" and "<?" to the next ">", an end tag closes one level, and a letter starts an
     // element whose tag ends at the first ">" outside a quoted value ("/>" closes it at once).
-    // Elsewhere text runs to the next "<". Where TinyXML would stop at an error the count may go
-    // on and come out higher, which only refuses text TinyXML refuses too.
+    // Every attribute has its "=" outside the quotes, so counting those counts the attributes (or
+    // more, where TinyXML would stop at an error). Elsewhere text runs to the next "<". Where
+    // TinyXML would stop at an error the counts may go on and come out higher, which only refuses
+    // text TinyXML refuses too.
     int depth = 0;
     std::size_t i = text.find('<');
     while (i != std::string_view::npos && i < text.size()) {
@@ -106,7 +108,10 @@ bool xmlDepthWithin(std::string_view text, int maxDepth)
         } else if (i + 1 < text.size() && startsElementName(text[i + 1])) {
             std::size_t at = i + 1;
             bool selfClosing = false;
+            int attributes = 0;
             while (at < text.size() && text[at] != '>') {
+                if (text[at] == '=' && ++attributes > maxAttributes && maxAttributes >= 0)
+                    return false;
                 if (text[at] == '"' || text[at] == '\'') {
                     const std::size_t close = text.find(text[at], at + 1);
                     at = close == std::string_view::npos ? text.size() : close + 1;
@@ -139,7 +144,7 @@ bool parseXmlText(std::string text, TiXmlDocument &document)
     // the last character is cut short, so it is only ever given valid UTF-8.
     text = decodeFileText(std::move(text));
     normaliseLineEnds(text);
-    if (!xmlDepthWithin(text, kMaxXmlDepth)) {
+    if (!xmlShapeWithin(text, kMaxXmlDepth, kMaxXmlAttributes)) {
         document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UTF8);
         return false;
     }
@@ -147,13 +152,27 @@ bool parseXmlText(std::string text, TiXmlDocument &document)
     return !document.Error();
 }
 
-XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document)
+XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document, ReadFailure *failure)
 {
+    ReadFailure ignored = ReadFailure::None;
+    ReadFailure &why = failure ? *failure : ignored;
+    why = ReadFailure::None;
     document.Clear();
-    if (!fileExists(path))
-        return folderExists(path) ? XmlLoad::Unreadable : XmlLoad::NoFile;
+    if (!fileExists(path)) {
+        if (!folderExists(path))
+            return XmlLoad::NoFile;
+        why = ReadFailure::NotRegularFile;
+        return XmlLoad::Unreadable;
+    }
     std::string bytes;
-    if (!readFileBytes(path, bytes) || bytes.empty())
+    if (!readFileBytes(path, bytes, &why)) {
+        if (why == ReadFailure::NoFile) { // gone since it was looked at
+            why = ReadFailure::None;
+            return XmlLoad::NoFile;
+        }
+        return XmlLoad::Unreadable;
+    }
+    if (bytes.empty())
         return XmlLoad::Unreadable;
     return parseXmlText(std::move(bytes), document) ? XmlLoad::Loaded : XmlLoad::Unreadable;
 }
