@@ -3,8 +3,9 @@
 // takes to load; reading stays linear in the file's size; and the peak memory of a load, per byte
 // of file, for records of growing size. Attribute floods go through every XML reader (record,
 // pick-list, preferences, configdir, style): one element with 100,000 or 300,000 attributes is
-// refused, and files up to the 64 MiB limit made of elements with as many attributes as allowed
-// must cost each reader at most twice what a flat record of the same size costs the record reader.
+// refused, and files up to the 64 MiB limit made of elements with as many attributes as allowed, or
+// of empty elements, packed as tightly as the readers take markup, must cost each reader at most
+// twice what a flat record of the same size costs the record reader.
 // Run: build/bench/bench_hostile
 #include "export/ExportStyle.h"
 #include "picklists/ComboList.h"
@@ -156,11 +157,14 @@ const std::vector<XmlReader> &xmlReaders()
 }
 
 // A root holding elements of `attributes` attributes each, until the file has about `bytes` bytes.
+// Each attribute takes 10 bytes and each element 11 besides, as tight as the readers take markup.
 std::string attributeFile(int attributes, std::size_t bytes)
 {
-    std::string element = "<a";
-    for (int i = 0; i < attributes; ++i)
-        element += " n" + std::to_string(i) + "=\"v\"";
+    std::string element = "<element";
+    for (int i = 0; i < attributes; ++i) {
+        const std::string name = " n" + std::to_string(i);
+        element += name + "=\"" + std::string(name.size() < 7 ? 7 - name.size() : 1, 'v') + "\"";
+    }
     element += " />";
     std::string text = "<?xml version=\"1.0\" ?>\r\n<Root>";
     text.reserve(bytes + element.size() + 16);
@@ -202,6 +206,7 @@ void attributeFloods(benchmark::internal::Benchmark *b)
         b->Args({reader, 300000, 0});                    // one element, 3.7 MB: refused
         b->Args({reader, kMaxXmlAttributes, 1400000});   // as many as allowed on every element
         b->Args({reader, kMaxXmlAttributes, 60000000});  // the same, near the size limit
+        b->Args({reader, 0, 60000000});                  // empty elements, as tightly as allowed
     }
 }
 BENCHMARK(BM_AttributeFlood)->Apply(attributeFloods)->Unit(benchmark::kMillisecond);

@@ -85,7 +85,7 @@ std::size_t skipPast(std::string_view text, std::size_t from, std::string_view e
 
 } // namespace
 
-bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes)
+bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes, long long maxNodes)
 {
     // The markup TinyXML tells apart by what follows "<": comments and CDATA run to their own end
     // marks, other "<!" and "<?" to the next ">", an end tag closes one level, and a letter starts an
@@ -95,13 +95,18 @@ bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes)
     // TinyXML would stop at an error the counts may go on and come out higher, which only refuses
     // text TinyXML refuses too.
     int depth = 0;
+    long long nodes = 0;
+    const auto addNode = [&nodes, maxNodes] { return ++nodes <= maxNodes || maxNodes < 0; };
     std::size_t i = text.find('<');
     while (i != std::string_view::npos && i < text.size()) {
+        const bool endTag = startsWith(text, i, "</");
+        if (!endTag && !addNode())
+            return false;
         if (startsWith(text, i, "<!--")) {
             i = skipPast(text, i + 4, "-->");
         } else if (startsWith(text, i, "<![CDATA[")) {
             i = skipPast(text, i + 9, "]]>");
-        } else if (startsWith(text, i, "</")) {
+        } else if (endTag) {
             if (depth > 0)
                 --depth;
             i = skipPast(text, i + 2, ">");
@@ -110,7 +115,7 @@ bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes)
             bool selfClosing = false;
             int attributes = 0;
             while (at < text.size() && text[at] != '>') {
-                if (text[at] == '=' && ++attributes > maxAttributes && maxAttributes >= 0)
+                if (text[at] == '=' && ((++attributes > maxAttributes && maxAttributes >= 0) || !addNode()))
                     return false;
                 if (text[at] == '"' || text[at] == '\'') {
                     const std::size_t close = text.find(text[at], at + 1);
@@ -130,8 +135,20 @@ bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes)
         } else {
             i = skipPast(text, i + 1, ">"); // "<?xml", "<!DOCTYPE", and what TinyXML keeps as unknown
         }
-        if (i < text.size())
-            i = text.find('<', i);
+        if (i >= text.size())
+            break;
+        // Text up to the next markup is a node of its own unless it is all white space, which
+        // TinyXML drops.
+        const std::size_t next = text.find('<', i);
+        const std::size_t end = next == std::string_view::npos ? text.size() : next;
+        for (std::size_t at = i; at < end; ++at) {
+            if (!std::isspace(static_cast<unsigned char>(text[at]))) {
+                if (!addNode())
+                    return false;
+                break;
+            }
+        }
+        i = next;
     }
     return true;
 }
@@ -144,7 +161,8 @@ bool parseXmlText(std::string text, TiXmlDocument &document)
     // the last character is cut short, so it is only ever given valid UTF-8.
     text = decodeFileText(std::move(text));
     normaliseLineEnds(text);
-    if (!xmlShapeWithin(text, kMaxXmlDepth, kMaxXmlAttributes)) {
+    const auto maxNodes = static_cast<long long>(kFreeXmlNodes + text.size() / kBytesPerXmlNode);
+    if (!xmlShapeWithin(text, kMaxXmlDepth, kMaxXmlAttributes, maxNodes)) {
         document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UTF8);
         return false;
     }

@@ -33,10 +33,19 @@ inline constexpr int kMaxXmlDepth = 256;
 // one element take most of a minute), so an element with more than this is refused as well.
 inline constexpr int kMaxXmlAttributes = 32;
 
+// TinyXML spends about as long on each node (element, attribute, text, comment) as on a few dozen
+// bytes of text, so markup packed far tighter than any file of the program is written ("<a/>" over
+// and over) would cost several times what a record of its size costs. Text is refused when it holds
+// more nodes than a few thousand and one for every kBytesPerXmlNode bytes; the program's own files
+// have one node for every 15 bytes or more, and even a file squeezed by hand keeps far below this.
+inline constexpr std::size_t kBytesPerXmlNode = 10;
+inline constexpr std::size_t kFreeXmlNodes = 4096;
+
 // Whether no element of the text lies deeper than maxDepth or has more than maxAttributes
-// attributes, counted the way TinyXML reads the text up to the point where it would stop at an
-// error. The pre-scan that parseXmlText runs with kMaxXmlDepth and kMaxXmlAttributes.
-bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes);
+// attributes, and the text holds no more than maxNodes nodes, counted the way TinyXML reads the
+// text up to the point where it would stop at an error (a negative limit is no limit). The
+// pre-scan that parseXmlText runs with kMaxXmlDepth, kMaxXmlAttributes and the node budget above.
+bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes, long long maxNodes = -1);
 inline bool xmlDepthWithin(std::string_view text, int maxDepth)
 {
     return xmlShapeWithin(text, maxDepth, -1);

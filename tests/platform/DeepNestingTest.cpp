@@ -73,8 +73,12 @@ std::vector<Shape> shapes()
         {"levels after a comment", "<!-- <b> -->" + chain(1000), false},
         {"levels inside a comment", "<!--" + chain(40000) + "-->", true},
         {"levels inside CDATA", "<x><![CDATA[" + chain(40000) + "]]></x>", true},
-        {"40,000 empty siblings", repeated("<a/>", 40000), true},
-        {"40,000 closed siblings", repeated("<a></a>", 40000), true},
+        {"40,000 empty siblings", repeated("<sibling/>", 40000), true},
+        {"40,000 closed siblings", repeated("<sibling></sibling>", 40000), true},
+        {"siblings packed tighter than any file is written", repeated("<a/>", 40000), false},
+        {"text packed between tags", repeated("<a>x</a>", 40000), false},
+        {"comments packed one after another", repeated("<!---->", 40000), false},
+        {"as tight as allowed, in the program's layout", repeated("    <a />\r\n", 40000), true},
     };
 }
 
@@ -181,6 +185,25 @@ TEST(DeepNesting, AttributesAreCountedPerElementAsTinyXmlReadsThem)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(xmlShapeWithin(c.text, 100, 2), c.within);
+    }
+}
+
+TEST(DeepNesting, NodesAreCountedAsTinyXmlMakesThem)
+{
+    const struct {
+        const char *what;
+        std::string text;
+        int nodes; // what TinyXML makes of it
+    } cases[] = {
+        {"elements, attributes and text", "<r a='1'><x>text</x><y/></r>", 5},
+        {"white space between tags is no node", "<r>\n  <x> </x>\n</r>", 2},
+        {"a comment, CDATA and a declaration are nodes", "<?xml version=\"1.0\"?><r><!-- c --><![CDATA[d]]></r>", 4},
+        {"text around an element is two nodes", "<r>a<x/>b</r>", 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(xmlShapeWithin(c.text, 100, 100, c.nodes));
+        EXPECT_FALSE(xmlShapeWithin(c.text, 100, 100, c.nodes - 1));
     }
 }
 
