@@ -1,10 +1,18 @@
 // Hostile records against an ordinary one, measured in the same run: a 1.4 MB file of ten chains
 // of 20,000 nested elements must be refused in at most twice the time a flat record of that size
 // takes to load; reading stays linear in the file's size; and the peak memory of a load, per byte
-// of file, for records of growing size.
+// of file, for records of growing size. Attribute floods go through every XML reader (record,
+// pick-list, preferences, configdir, style): one element with 100,000 or 300,000 attributes is
+// refused, and files up to the 64 MiB limit made of elements with as many attributes as allowed, or
+// of empty elements, packed as tightly as the readers take markup, must cost each reader at most
+// twice what a flat record of the same size costs the record reader.
 // Run: build/bench/bench_hostile
+#include "export/ExportStyle.h"
+#include "picklists/ComboList.h"
 #include "platform/XmlFile.h"
 #include "record/RecordFile.h"
+#include "settings/Locations.h"
+#include "settings/Preferences.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -126,6 +134,83 @@ void BM_LoadChainsAtTheDepthLimit(benchmark::State &state)
     state.counters["file_MB"] = static_cast<double>(sizeOf(path)) / 1e6;
 }
 BENCHMARK(BM_LoadChainsAtTheDepthLimit)->Unit(benchmark::kMillisecond);
+
+// The XML readers of the program, each reading its file from a folder of its own.
+struct XmlReader {
+    const char *name;
+    std::string fileName;
+    std::function<void(const std::string &folder)> read;
+};
+
+const std::vector<XmlReader> &xmlReaders()
+{
+    static const std::vector<XmlReader> readers = {
+        {"record", "Rex.dg4", [](const std::string &f) { benchmark::DoNotOptimize(readRecordFile(f + "Rex.dg4")); }},
+        {"picklist", comboListInfo(kBreeds).fileName,
+         [](const std::string &f) { benchmark::DoNotOptimize(loadComboList(f, kBreeds)); }},
+        {"preferences", kPreferencesFileName,
+         [](const std::string &f) { benchmark::DoNotOptimize(loadPreferences(f, Preferences())); }},
+        {"configdir", kLocationsFileName, [](const std::string &f) { benchmark::DoNotOptimize(loadLocations(f)); }},
+        {"style", "style.xml", [](const std::string &f) { benchmark::DoNotOptimize(styleRuleBodies(f + "style.xml")); }},
+    };
+    return readers;
+}
+
+// A root holding elements of `attributes` attributes each, until the file has about `bytes` bytes.
+// Each attribute takes 10 bytes and each element 11 besides, as tight as the readers take markup.
+std::string attributeFile(int attributes, std::size_t bytes)
+{
+    std::string element = "<element";
+    for (int i = 0; i < attributes; ++i) {
+        const std::string name = " n" + std::to_string(i);
+        element += name + "=\"" + std::string(name.size() < 7 ? 7 - name.size() : 1, 'v') + "\"";
+    }
+    element += " />";
+    std::string text = "<?xml version=\"1.0\" ?>\r\n<Root>";
+    text.reserve(bytes + element.size() + 16);
+    do
+        text += element;
+    while (text.size() < bytes);
+    text += "</Root>\r\n";
+    return text;
+}
+
+// The file of the given shape for the reader, written once into a folder of its own.
+std::string readerFolder(const XmlReader &reader, int attributes, std::size_t bytes)
+{
+    const std::string dir = folder() + reader.name + "-" + std::to_string(attributes) + "-" + std::to_string(bytes) + "/";
+    if (!std::filesystem::exists(dir + reader.fileName)) {
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + reader.fileName, std::ios::binary) << attributeFile(attributes, bytes);
+    }
+    return dir;
+}
+
+// range(0): the reader; range(1): attributes per element; range(2): the file's size.
+void BM_AttributeFlood(benchmark::State &state)
+{
+    const XmlReader &reader = xmlReaders()[static_cast<std::size_t>(state.range(0))];
+    const std::string dir =
+        readerFolder(reader, static_cast<int>(state.range(1)), static_cast<std::size_t>(state.range(2)));
+    for (auto _ : state)
+        reader.read(dir);
+    const std::size_t size = sizeOf(dir + reader.fileName);
+    state.SetLabel(reader.name);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+    state.counters["file_MB"] = static_cast<double>(size) / 1e6;
+}
+void attributeFloods(benchmark::internal::Benchmark *b)
+{
+    for (int reader = 0; reader < 5; ++reader) {
+        b->Args({reader, 100000, 0});                    // one element, 1.1 MB: refused
+        b->Args({reader, 300000, 0});                    // one element, 3.7 MB: refused
+        b->Args({reader, kMaxXmlAttributes, 1400000});   // as many as allowed on every element
+        b->Args({reader, kMaxXmlAttributes, 60000000});  // the same, near the size limit
+        b->Args({reader, 0, 60000000});                  // empty elements, as tightly as allowed
+    }
+}
+BENCHMARK(BM_AttributeFlood)->Apply(attributeFloods)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFlatRecord)->Arg(60000000)->Unit(benchmark::kMillisecond);
 
 long kilobytesOf(const char *field)
 {

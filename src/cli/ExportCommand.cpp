@@ -109,8 +109,10 @@ int runExport(const Arguments &args)
     const HtmlExportInput input{load.record, rules ? rules->ownedByColumnCaption : sexRulesFor("M")->ownedByColumnCaption,
                                 stylePath,
                                 formatCreationDate(local, kEnglishMonthNames, kEnglishAmDesignator, kEnglishPmDesignator)};
-    if (exportRecordHtml(pagePath, input) != 1) {
-        std::cerr << "velmaro-cli export: " << pagePath << ": the page could not be written\n";
+    std::string reason;
+    if (exportRecordHtml(pagePath, input, &reason) != 1) {
+        std::cerr << "velmaro-cli export: " << pagePath << ": the page could not be written"
+                  << (reason.empty() ? "" : ": ") << reason << "\n";
         return kExitFailed;
     }
     return kExitOk;

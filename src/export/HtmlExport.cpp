@@ -319,14 +319,16 @@ std::string buildRecordHtml(const HtmlExportInput &input)
     return page;
 }
 
-int exportRecordHtml(const std::string &path, const HtmlExportInput &input)
+int exportRecordHtml(const std::string &path, const HtmlExportInput &input, std::string *reason)
 {
     // The whole page is composed before the file is touched, so a failure here leaves an existing
     // page as it was.
     std::string page;
     try {
         page = buildRecordHtml(input);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        if (reason)
+            *reason = std::string("the page could not be composed (") + error.what() + ")";
         return -1;
     }
 
@@ -334,7 +336,10 @@ int exportRecordHtml(const std::string &path, const HtmlExportInput &input)
     // link at the page's path is replaced by the page, never written through.
     AtomicWriteOptions options;
     options.replaceLinks = true;
-    return replaceFileAtomically(path, page, options).ok() ? 1 : -1;
+    const SaveResult saved = replaceFileAtomically(path, page, options);
+    if (!saved.ok() && reason)
+        *reason = saved.detail;
+    return saved.ok() ? 1 : -1;
 }
 
 } // namespace velmaro

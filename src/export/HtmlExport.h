@@ -31,7 +31,8 @@ struct HtmlExportInput {
 std::string buildRecordHtml(const HtmlExportInput &input);
 
 // Composes the page, then writes it to path. Returns 1 when written, -1 when the page could not be
-// built or the file could not be created or written completely.
-int exportRecordHtml(const std::string &path, const HtmlExportInput &input);
+// built or the file could not be created or written completely; reason (when given) then says why,
+// in the system's words where it has them.
+int exportRecordHtml(const std::string &path, const HtmlExportInput &input, std::string *reason = nullptr);
 
 } // namespace velmaro

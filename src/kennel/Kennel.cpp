@@ -145,7 +145,8 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
         const KennelDog &d = dog(i);
         if (!d.readable()) {
             m_problems.push_back({KennelProblemKind::Unreadable, {d.file},
-                                  "Not read: " + d.file + ": " + unreadableReason(d.outcome)});
+                                  "Not read: " + d.file + ": "
+                                      + (d.problem.empty() ? std::string(unreadableReason(d.outcome)) : d.problem)});
             continue;
         }
         const std::string registration = linkKey(d.record.Registration);

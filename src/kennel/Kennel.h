@@ -19,9 +19,15 @@ struct KennelDog {
     DogRecord record;
     uint32_t breedingRows = 0;
     uint32_t medicalRows = 0;
-    // What the file was when it was read, for the scan cache.
+    // Why an unreadable file was not read, when more is known than the outcome tells ("" otherwise).
+    std::string problem;
+    // What the file was when it was read, for the scan cache: a change that keeps the size and the
+    // modification time still gives the file a new change time, and a file put in its place a new
+    // inode.
     uint64_t fileSize = 0;
     int64_t modified = 0; // nanoseconds of the file's modification time
+    int64_t changed = 0;  // nanoseconds of the file's status change time
+    uint64_t inode = 0;
 
     bool readable() const { return outcome == LoadOutcome::Loaded; }
 };

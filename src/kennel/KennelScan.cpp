@@ -26,7 +26,14 @@ struct FoundFile {
     std::string path;
     uint64_t size = 0;
     int64_t modified = 0;
+    int64_t changed = 0;
+    uint64_t inode = 0;
 };
+
+int64_t nanoseconds(const struct timespec &time)
+{
+    return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
 
 bool isRecordFileName(const std::string &name)
 {
@@ -82,7 +89,9 @@ void walkFolder(int parentFd, const char *name, const std::string &path, std::ve
         FoundFile found;
         found.path = path + kPathSeparator + entryName;
         found.size = static_cast<uint64_t>(info.st_size);
-        found.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        found.modified = nanoseconds(info.st_mtim);
+        found.changed = nanoseconds(info.st_ctim);
+        found.inode = static_cast<uint64_t>(info.st_ino);
         files.push_back(std::move(found));
     }
     ::closedir(dir);
@@ -114,38 +123,41 @@ std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable
     return files;
 }
 
-// One record file read by the record reader. The listing has already told that it is a plain file
-// and how big it is, so the bytes are taken with one open and one read, without asking again.
-RecordLoad readListedRecord(const FoundFile &found)
+// One record file read by the record loader's own reader, so the kennel refuses what opening the
+// record refuses: a file past the size limit, or one that is no longer a regular file when it is
+// opened (a pipe put in its place would otherwise hold the scan forever). Whatever goes wrong
+// while reading one file (even running out of memory) makes that file unreadable, never the scan
+// end; threw tells the caller that the failure need not last.
+KennelDog readListedRecord(const FoundFile &found, const KennelScanOptions &options, bool &threw)
 {
-    const int fd = ::open(found.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return RecordLoad{errno == ENOENT ? LoadOutcome::NoFile : LoadOutcome::Unreadable, {}, {}};
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(found.size) + 1);
-    std::size_t have = 0;
-    bool ok = true;
-    for (;;) {
-        if (have == bytes.size())
-            bytes.resize(bytes.size() * 2); // the file grew since it was listed
-        const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        have += static_cast<std::size_t>(n);
+    threw = false;
+    try {
+        ReadFailure failure = ReadFailure::None;
+        const RecordLoad load = options.readRecord ? options.readRecord(found.path, &failure)
+                                                   : readRecordFile(found.path, &failure);
+        KennelDog dog = kennelDogFrom(found.path, load);
+        if (!dog.readable())
+            dog.problem = readFailureText(failure);
+        return dog;
+    } catch (const std::exception &error) {
+        threw = true;
+        KennelDog dog;
+        dog.file = found.path;
+        dog.outcome = LoadOutcome::Unreadable;
+        dog.problem = std::string(kReadFailedText) + " (" + error.what() + ")";
+        return dog;
+    } catch (...) {
+        threw = true;
+        KennelDog dog;
+        dog.file = found.path;
+        dog.outcome = LoadOutcome::Unreadable;
+        dog.problem = kReadFailedText;
+        return dog;
     }
-    ::close(fd);
-    if (!ok)
-        return RecordLoad{LoadOutcome::Unreadable, {}, {}};
-    bytes.resize(have);
-    return readRecordText(bytes);
 }
 
 // The cache's bytes: a header, the dogs, and a checksum of everything before it.
-constexpr char kCacheMagic[] = "VelmaroKennelCache 1\n";
+constexpr char kCacheMagic[] = "VelmaroKennelCache 2\n";
 
 uint64_t fnv1a(const char *data, std::size_t size)
 {
@@ -250,8 +262,11 @@ std::string kennelCacheBytes(const std::vector<KennelDog> &dogs)
     for (const KennelDog &dog : dogs) {
         putText(out, dog.file);
         putNumber(out, static_cast<uint8_t>(dog.outcome));
+        putText(out, dog.problem);
         putNumber(out, dog.fileSize);
         putNumber(out, dog.modified);
+        putNumber(out, dog.changed);
+        putNumber(out, dog.inode);
         putNumber(out, dog.breedingRows);
         putNumber(out, dog.medicalRows);
         for (const auto member : kCachedValues)
@@ -281,7 +296,8 @@ bool parseKennelCache(const std::string &bytes, std::vector<KennelDog> &dogs)
     for (KennelDog &dog : dogs) {
         uint8_t outcome = 0;
         if (!in.text(dog.file) || !in.number(outcome) || outcome > static_cast<uint8_t>(LoadOutcome::IncompatibleVersion)
-            || !in.number(dog.fileSize) || !in.number(dog.modified) || !in.number(dog.breedingRows)
+            || !in.text(dog.problem) || !in.number(dog.fileSize) || !in.number(dog.modified)
+            || !in.number(dog.changed) || !in.number(dog.inode) || !in.number(dog.breedingRows)
             || !in.number(dog.medicalRows)) {
             dogs.clear();
             return false;
@@ -306,11 +322,15 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
     KennelScan scan;
     // The cache is read on a second thread while this one lists the folder: each takes about as
     // long as the other when nothing has changed.
-    const std::string cachePath = options.cacheFolder.empty() ? std::string() : kennelCachePath(options.cacheFolder, folder);
+    // Anyone who could write the cache could make the kennel show dogs that are in no file, so a
+    // cache is kept only in a folder of the user's own that nobody else may write to, and a cache
+    // file is believed only when nobody else can have written it; any other is ignored.
+    const bool useCache = !options.cacheFolder.empty() && ensurePrivateFolder(options.cacheFolder);
+    const std::string cachePath = useCache ? kennelCachePath(options.cacheFolder, folder) : std::string();
     std::vector<KennelDog> cached;
     const auto readCache = [&cachePath, &cached] {
         std::string bytes;
-        if (!readFileBytes(cachePath, bytes) || !parseKennelCache(bytes, cached))
+        if (!readPrivateFile(cachePath, bytes) || !parseKennelCache(bytes, cached))
             cached.clear();
     };
     std::thread cacheReader;
@@ -332,7 +352,8 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
         while (c < cached.size() && cached[c].file < files[i].path)
             ++c;
         return c < cached.size() && cached[c].file == files[i].path && cached[c].fileSize == files[i].size
-            && cached[c].modified == files[i].modified;
+            && cached[c].modified == files[i].modified && cached[c].changed == files[i].changed
+            && cached[c].inode == files[i].inode;
     };
     bool allUnchanged = cached.size() == files.size();
     for (std::size_t i = 0; allUnchanged && i < files.size(); ++i)
@@ -372,11 +393,14 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
             if (n >= toRead.size())
                 return;
             const std::size_t i = toRead[n];
-            KennelDog dog = kennelDogFrom(files[i].path, readListedRecord(files[i]));
+            bool threw = false;
+            KennelDog dog = readListedRecord(files[i], options, threw);
             dog.fileSize = files[i].size;
             dog.modified = files[i].modified;
+            dog.changed = files[i].changed;
+            dog.inode = files[i].inode;
             scan.dogs[i] = std::move(dog);
-            read[i] = 1;
+            read[i] = threw ? 2 : 1;
             if (options.progress) {
                 std::lock_guard<std::mutex> lock(progressMutex);
                 options.progress(++done, total);
@@ -412,9 +436,21 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
     }
 
     // The cache is written only when it would differ, so a look at an unchanged folder writes nothing.
+    // A dog whose reading failed on the way (out of memory) is left out of it, to be read again.
+    // A link at the cache's path is replaced, never written through.
     if (!cachePath.empty() && (!toRead.empty() || cachedCount != scan.fromCache)) {
-        ensureFolder(options.cacheFolder);
-        replaceFileAtomically(cachePath, kennelCacheBytes(scan.dogs));
+        std::vector<KennelDog> kept;
+        const std::vector<KennelDog> *toCache = &scan.dogs;
+        if (std::find(read.begin(), read.end(), 2) != read.end()) {
+            for (std::size_t i = 0; i < files.size(); ++i)
+                if (read[i] != 2)
+                    kept.push_back(scan.dogs[i]);
+            toCache = &kept;
+        }
+        AtomicWriteOptions write;
+        write.replaceLinks = true;
+        write.privateFile = true;
+        replaceFileAtomically(cachePath, kennelCacheBytes(*toCache), write);
     }
     return scan;
 }

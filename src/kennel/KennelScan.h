@@ -12,15 +12,22 @@
 
 namespace velmaro {
 
+// What the kennel says of a file whose reading failed on the way (the system's reason follows).
+inline constexpr const char *kReadFailedText = "the file could not be read";
+
 struct KennelScanOptions {
-    // The folder that holds the scan cache ("" for none). The cache of each scanned folder is one
-    // file there, replaced atomically after a scan that read anything new.
+    // The folder that holds the scan cache ("" for none), created owner-only when missing. The
+    // cache of each scanned folder is one file there, replaced atomically after a scan that read
+    // anything new. A folder others may write to keeps no cache, and a cache file that others
+    // could have written is ignored and rebuilt.
     std::string cacheFolder;
     unsigned threads = 0; // 0: one per core
     // Called from the scanning threads, one call at a time, after each file.
     std::function<void(std::size_t done, std::size_t total)> progress;
     // Set from anywhere to stop the scan early; the files not yet read are left out.
     const std::atomic<bool> *cancel = nullptr;
+    // Reads one record file; tests put a failing reader here. Empty: readRecordFile.
+    std::function<RecordLoad(const std::string &path, ReadFailure *failure)> readRecord;
 };
 
 struct KennelScan {

@@ -105,7 +105,10 @@ SaveResult saveComboList(const std::string &dataPath, int id, const std::vector<
     if (!isComboListId(id))
         return SaveResult{SaveOutcome::TempNotCreated, "there is no pick-list with id " + std::to_string(id)};
     ensureFolder(dataPath);
-    return replaceFileAtomically(dataPath + kLists[id].fileName, comboListToXml(id, rows));
+    // The program alone names its pick-list files: a link at one is replaced, never written through.
+    AtomicWriteOptions options;
+    options.replaceLinks = true;
+    return replaceFileAtomically(dataPath + kLists[id].fileName, comboListToXml(id, rows), options);
 }
 
 } // namespace velmaro

@@ -189,7 +189,10 @@ SaveResult writeTemporary(TempFile &temp, const std::string &path, std::string_v
     temp = createTemporary(path);
     if (temp.fd < 0)
         return failure(SaveOutcome::TempNotCreated, systemReason(temp.error));
-    keepAttributes(temp.fd, old);
+    if (options.privateFile)
+        ::fchmod(temp.fd, 0600);
+    else
+        keepAttributes(temp.fd, old);
     const int error = finishTemporary(temp, writeAll(temp.fd, content.data(), content.size(), &options));
     if (error)
         return failure(SaveOutcome::WriteFailed, systemReason(error));
@@ -292,11 +295,12 @@ SaveResult replaceFileAtomically(const std::string &path, std::string_view conte
     const std::string target = options.replaceLinks ? path : resolveLinkedPath(path, &linkError);
     if (target.empty())
         return failure(SaveOutcome::ReplaceFailed, linkError == EACCES ? kForeignLinkReason : systemReason(linkError));
-    if (folderExists(target))
-        return failure(SaveOutcome::ReplaceFailed, "a folder stands at the path");
     // A device or a pipe at the path is never swapped for a file (an export onto /dev/null).
     struct stat existing {};
-    if (::lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
+    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    if ((exists && S_ISDIR(existing.st_mode)) || (!options.replaceLinks && folderExists(target)))
+        return failure(SaveOutcome::ReplaceFailed, "a folder stands at the path");
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
         return failure(SaveOutcome::ReplaceFailed, kNotRegularReason);
 
     const FolderLock lock(target, options.lockWaitMilliseconds);

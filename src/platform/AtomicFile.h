@@ -34,8 +34,13 @@ struct AtomicWriteOptions {
     bool keepBackup = false; // refresh path + ".bak" from the old file before replacing it
     // Writes to the open temporary file; tests put a failing device here. Returns what ::write does.
     std::function<long(int fd, const char *data, std::size_t size)> write;
-    // A link at the path is replaced by the new file instead of leading to the file it names.
+    // A link at the path is replaced by the new file instead of leading to the file it names: for
+    // the files the program alone names (its settings, pick-lists and cache), where a link can only
+    // have been put there to make the program write somewhere else.
     bool replaceLinks = false;
+    // The new file is the writer's own, readable and writable by its owner only, whatever the old
+    // file was (the kennel cache, which is believed only when nobody else can have written it).
+    bool privateFile = false;
     // How long a save waits for another save in the same folder before it gives up.
     int lockWaitMilliseconds = 10000;
 };

@@ -62,6 +62,44 @@ std::string changeFileExtension(const std::string &path, const std::string &exte
     return path.substr(0, stemEnd) + extension;
 }
 
+namespace {
+
+// The rest of an open file, a file of the given size, read whole: one buffer of that size and a
+// byte more, so a file that grows while it is read is still read whole, and one that grows past
+// the limit is noticed.
+ReadFailure readOpenFile(int fd, std::uintmax_t size, std::uintmax_t limit, std::string &bytes)
+{
+    ReadFailure why = ReadFailure::None;
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > limit) {
+                why = ReadFailure::TooLarge;
+                break;
+            }
+            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(done * 2, limit + 1)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            why = ReadFailure::ReadError;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return why;
+}
+
+bool isPrivate(const struct stat &info)
+{
+    return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+} // namespace
+
 bool readFileBytes(const std::string &path, std::string &bytes, ReadFailure *failure)
 {
     ReadFailure ignored = ReadFailure::None;
@@ -75,36 +113,14 @@ bool readFileBytes(const std::string &path, std::string &bytes, ReadFailure *fai
         return false;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (::fstat(fd, &info) != 0)
         why = ReadFailure::ReadError;
-    } else if (!S_ISREG(info.st_mode)) {
+    else if (!S_ISREG(info.st_mode))
         why = ReadFailure::NotRegularFile;
-    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadFileSize) {
+    else if (static_cast<std::uintmax_t>(info.st_size) > kMaxReadFileSize)
         why = ReadFailure::TooLarge;
-    } else {
-        // One buffer of the file's size and a byte more, so a file that grows while it is read is
-        // still read whole, and one that grows past the limit is noticed.
-        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-        std::size_t done = 0;
-        for (;;) {
-            if (done == bytes.size()) {
-                if (done > kMaxReadFileSize) {
-                    why = ReadFailure::TooLarge;
-                    break;
-                }
-                bytes.resize(std::min<std::size_t>(done * 2, kMaxReadFileSize + 1));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                why = ReadFailure::ReadError;
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        bytes.resize(done);
-    }
+    else
+        why = readOpenFile(fd, static_cast<std::uintmax_t>(info.st_size), kMaxReadFileSize, bytes);
     ::close(fd);
     if (why != ReadFailure::None) {
         bytes.clear();
@@ -112,6 +128,49 @@ bool readFileBytes(const std::string &path, std::string &bytes, ReadFailure *fai
         return false;
     }
     return true;
+}
+
+bool isPrivateFolder(const std::string &folder)
+{
+    struct stat info {};
+    return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && isPrivate(info);
+}
+
+bool ensurePrivateFolder(const std::string &path)
+{
+    if (path.empty())
+        return false;
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == kPathSeparator)
+        folder.pop_back();
+    ::mkdir(folder.c_str(), 0700);
+    return isPrivateFolder(folder);
+}
+
+bool readPrivateFile(const std::string &path, std::string &bytes, std::uintmax_t limit)
+{
+    bytes.clear();
+    // The folder is opened and checked first and the file opened inside it, so neither can be
+    // swapped for another between the check and the read.
+    std::string folder = folderPart(path);
+    if (folder.empty())
+        folder = ".";
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(folderFd, &info) == 0 && isPrivate(info);
+    const int fd = ok ? ::openat(folderFd, fileNamePart(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    ::close(folderFd);
+    if (fd < 0)
+        return false;
+    ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && isPrivate(info)
+        && static_cast<std::uintmax_t>(info.st_size) <= limit
+        && readOpenFile(fd, static_cast<std::uintmax_t>(info.st_size), limit, bytes) == ReadFailure::None;
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok;
 }
 
 std::string readFailureText(ReadFailure failure)

@@ -43,6 +43,18 @@ enum class ReadFailure { None, NoFile, NotRegularFile, TooLarge, ReadError };
 // device is refused without waiting on it), and none larger than kMaxReadFileSize.
 bool readFileBytes(const std::string &path, std::string &bytes, ReadFailure *failure = nullptr);
 
+// Files the program keeps for itself alone (the kennel cache) are believed only when nobody else
+// can have written them: a private folder is a real folder owned by the user that neither group
+// nor others may write to, and a private file is a regular file in one (not a link), owned by the
+// user, that neither group nor others may write to.
+bool isPrivateFolder(const std::string &folder);
+// The whole private file; false for anything else, as for a missing file, so the caller builds it
+// anew. The limit guards against a mistake, not an attack: only the user could have written it.
+bool readPrivateFile(const std::string &path, std::string &bytes, std::uintmax_t limit = std::uintmax_t(1) << 32);
+// Creates the one folder at path owner-only when there is none; whether a private folder is there
+// afterwards.
+bool ensurePrivateFolder(const std::string &path);
+
 // Why a file would not be read, in words for a message: "" when nothing stops it.
 std::string readFailureText(ReadFailure failure);
 std::string fileReadProblem(const std::string &path);

@@ -85,28 +85,38 @@ std::size_t skipPast(std::string_view text, std::size_t from, std::string_view e
 
 } // namespace
 
-bool xmlDepthWithin(std::string_view text, int maxDepth)
+bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes, long long maxNodes)
 {
     // The markup TinyXML tells apart by what follows "<": comments and CDATA run to their own end
     // marks, other "<!" and "<?" to the next ">", an end tag closes one level, and a letter starts an
     // element whose tag ends at the first ">" outside a quoted value ("/>" closes it at once).
-    // Elsewhere text runs to the next "<". Where TinyXML would stop at an error the count may go
-    // on and come out higher, which only refuses text TinyXML refuses too.
+    // Every attribute has its "=" outside the quotes, so counting those counts the attributes (or
+    // more, where TinyXML would stop at an error). Elsewhere text runs to the next "<". Where
+    // TinyXML would stop at an error the counts may go on and come out higher, which only refuses
+    // text TinyXML refuses too.
     int depth = 0;
+    long long nodes = 0;
+    const auto addNode = [&nodes, maxNodes] { return ++nodes <= maxNodes || maxNodes < 0; };
     std::size_t i = text.find('<');
     while (i != std::string_view::npos && i < text.size()) {
+        const bool endTag = startsWith(text, i, "</");
+        if (!endTag && !addNode())
+            return false;
         if (startsWith(text, i, "<!--")) {
             i = skipPast(text, i + 4, "-->");
         } else if (startsWith(text, i, "<![CDATA[")) {
             i = skipPast(text, i + 9, "]]>");
-        } else if (startsWith(text, i, "</")) {
+        } else if (endTag) {
             if (depth > 0)
                 --depth;
             i = skipPast(text, i + 2, ">");
         } else if (i + 1 < text.size() && startsElementName(text[i + 1])) {
             std::size_t at = i + 1;
             bool selfClosing = false;
+            int attributes = 0;
             while (at < text.size() && text[at] != '>') {
+                if (text[at] == '=' && ((++attributes > maxAttributes && maxAttributes >= 0) || !addNode()))
+                    return false;
                 if (text[at] == '"' || text[at] == '\'') {
                     const std::size_t close = text.find(text[at], at + 1);
                     at = close == std::string_view::npos ? text.size() : close + 1;
@@ -125,8 +135,20 @@ bool xmlDepthWithin(std::string_view text, int maxDepth)
         } else {
             i = skipPast(text, i + 1, ">"); // "<?xml", "<!DOCTYPE", and what TinyXML keeps as unknown
         }
-        if (i < text.size())
-            i = text.find('<', i);
+        if (i >= text.size())
+            break;
+        // Text up to the next markup is a node of its own unless it is all white space, which
+        // TinyXML drops.
+        const std::size_t next = text.find('<', i);
+        const std::size_t end = next == std::string_view::npos ? text.size() : next;
+        for (std::size_t at = i; at < end; ++at) {
+            if (!std::isspace(static_cast<unsigned char>(text[at]))) {
+                if (!addNode())
+                    return false;
+                break;
+            }
+        }
+        i = next;
     }
     return true;
 }
@@ -139,7 +161,8 @@ bool parseXmlText(std::string text, TiXmlDocument &document)
     // the last character is cut short, so it is only ever given valid UTF-8.
     text = decodeFileText(std::move(text));
     normaliseLineEnds(text);
-    if (!xmlDepthWithin(text, kMaxXmlDepth)) {
+    const auto maxNodes = static_cast<long long>(kFreeXmlNodes + text.size() / kBytesPerXmlNode);
+    if (!xmlShapeWithin(text, kMaxXmlDepth, kMaxXmlAttributes, maxNodes)) {
         document.SetError(TiXmlBase::TIXML_ERROR, nullptr, nullptr, TIXML_ENCODING_UTF8);
         return false;
     }
@@ -147,13 +170,27 @@ bool parseXmlText(std::string text, TiXmlDocument &document)
     return !document.Error();
 }
 
-XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document)
+XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document, ReadFailure *failure)
 {
+    ReadFailure ignored = ReadFailure::None;
+    ReadFailure &why = failure ? *failure : ignored;
+    why = ReadFailure::None;
     document.Clear();
-    if (!fileExists(path))
-        return folderExists(path) ? XmlLoad::Unreadable : XmlLoad::NoFile;
+    if (!fileExists(path)) {
+        if (!folderExists(path))
+            return XmlLoad::NoFile;
+        why = ReadFailure::NotRegularFile;
+        return XmlLoad::Unreadable;
+    }
     std::string bytes;
-    if (!readFileBytes(path, bytes) || bytes.empty())
+    if (!readFileBytes(path, bytes, &why)) {
+        if (why == ReadFailure::NoFile) { // gone since it was looked at
+            why = ReadFailure::None;
+            return XmlLoad::NoFile;
+        }
+        return XmlLoad::Unreadable;
+    }
+    if (bytes.empty())
         return XmlLoad::Unreadable;
     return parseXmlText(std::move(bytes), document) ? XmlLoad::Loaded : XmlLoad::Unreadable;
 }

@@ -1,6 +1,8 @@
 // Reading XML files into TinyXML documents and printing documents in the program's byte layout.
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,8 +17,10 @@ enum class XmlLoad { Loaded, NoFile, Unreadable };
 
 // Loads a file the way TinyXML's LoadFile does (line ends made LF, default white-space
 // condensing), except that a file that is not valid UTF-8 is read as Windows-1252.
-// Unreadable covers a file that cannot be opened, is empty or is not well-formed.
-XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document);
+// Unreadable covers a file that cannot be opened, is empty or is not well-formed; failure (when
+// given) then tells whether the bytes were refused unread and why (ReadFailure::None when they were
+// read but did not parse).
+XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document, ReadFailure *failure = nullptr);
 
 // No file of the program nests elements more than a few levels deep. TinyXML's parser recurses
 // once per level (a few thousand levels overflow the stack) and walks up to the document for every
@@ -24,9 +28,28 @@ XmlLoad loadXmlFile(const std::string &path, TiXmlDocument &document);
 // refused as not well-formed before TinyXML sees it.
 inline constexpr int kMaxXmlDepth = 256;
 
-// Whether no element of the text lies deeper than maxDepth, counted the way TinyXML reads the text
-// up to the point where it would stop at an error.
-bool xmlDepthWithin(std::string_view text, int maxDepth);
+// No file of the program has attributes (readers ignore them). TinyXML checks each attribute of an
+// element against all the ones before it (time grows with the square of their number: 100,000 on
+// one element take most of a minute), so an element with more than this is refused as well.
+inline constexpr int kMaxXmlAttributes = 32;
+
+// TinyXML spends about as long on each node (element, attribute, text, comment) as on a few dozen
+// bytes of text, so markup packed far tighter than any file of the program is written ("<a/>" over
+// and over) would cost several times what a record of its size costs. Text is refused when it holds
+// more nodes than a few thousand and one for every kBytesPerXmlNode bytes; the program's own files
+// have one node for every 15 bytes or more, and even a file squeezed by hand keeps far below this.
+inline constexpr std::size_t kBytesPerXmlNode = 10;
+inline constexpr std::size_t kFreeXmlNodes = 4096;
+
+// Whether no element of the text lies deeper than maxDepth or has more than maxAttributes
+// attributes, and the text holds no more than maxNodes nodes, counted the way TinyXML reads the
+// text up to the point where it would stop at an error (a negative limit is no limit). The
+// pre-scan that parseXmlText runs with kMaxXmlDepth, kMaxXmlAttributes and the node budget above.
+bool xmlShapeWithin(std::string_view text, int maxDepth, int maxAttributes, long long maxNodes = -1);
+inline bool xmlDepthWithin(std::string_view text, int maxDepth)
+{
+    return xmlShapeWithin(text, maxDepth, -1);
+}
 
 // Parses text the same way; text that is not valid UTF-8 is read as Windows-1252, as a file is.
 bool parseXmlText(std::string text, TiXmlDocument &document);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 #include "record/DogRecord.h"
 
 #include <string>
@@ -30,7 +31,9 @@ struct RecordLoad {
     std::vector<std::string> errors; // "General:Name", ... in the order they arose
 };
 
-RecordLoad readRecordFile(const std::string &path);
+// Reads through the one safe file reader: only a regular file, opened without waiting on it, and
+// none past the size limit. failure (when given) tells why the bytes were refused unread.
+RecordLoad readRecordFile(const std::string &path, ReadFailure *failure = nullptr);
 RecordLoad readRecordText(const std::string &utf8Text);
 
 // Notes as the notes box shows and saves them: every line break made CR LF, then cut to the

@@ -143,10 +143,10 @@ RecordLoad readDocument(const TiXmlDocument &document)
 
 } // namespace
 
-RecordLoad readRecordFile(const std::string &path)
+RecordLoad readRecordFile(const std::string &path, ReadFailure *failure)
 {
     TiXmlDocument document;
-    switch (loadXmlFile(path, document)) {
+    switch (loadXmlFile(path, document, failure)) {
     case XmlLoad::NoFile:
         return RecordLoad{LoadOutcome::NoFile, {}, {}};
     case XmlLoad::Unreadable:

@@ -7,6 +7,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmaro {
 
@@ -98,13 +101,21 @@ bool writeList(const std::string &path, const CustomColourList &list)
         content += "\r\n";
     }
     if (content.empty()) {
-        // The atomic replace refuses to land an empty file, but an empty list is an empty file.
-        if (folderExists(path))
+        // The atomic replace refuses to land an empty file, but an empty list is an empty file. A link
+        // at the path is removed first and never followed, and a pipe is never waited on.
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::unlink(path.c_str()) != 0)
             return false;
-        std::FILE *file = std::fopen(path.c_str(), "wb");
-        return file && std::fclose(file) == 0;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+        const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) == 0;
+        return ::close(fd) == 0 && ok;
     }
-    return replaceFileAtomically(path, content).ok();
+    // The program alone names this file: a link at it is replaced, never written through.
+    AtomicWriteOptions options;
+    options.replaceLinks = true;
+    return replaceFileAtomically(path, content, options).ok();
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <tinyxml.h>
+#include <unistd.h>
 
 namespace velmaro {
 
@@ -123,6 +125,7 @@ ProgramPlaces programPlaces(const std::string &programFolder, const EnvironmentL
     const std::string config = baseFolder(environment, "XDG_CONFIG_HOME", ".config") + kProgramFolderName + kPathSeparator;
     const std::string data =
         baseFolder(environment, "XDG_DATA_HOME", ".local/share") + kProgramFolderName + kPathSeparator;
+    places.cacheFolder = baseFolder(environment, "XDG_CACHE_HOME", ".cache") + kProgramFolderName + kPathSeparator;
     places.mode = RunMode::Installed;
     places.locationsFile = config + kLocationsFileName;
     places.appPathFolder = config;
@@ -137,6 +140,23 @@ ProgramPlaces programPlaces(const std::string &programFolder, const EnvironmentL
 Locations loadLocations(const ProgramPlaces &places)
 {
     return readLocationsFile(places.locationsFile, places.appPathFolder, places.defaults);
+}
+
+std::string kennelCacheFolder(const ProgramPlaces &places, const Locations &locations)
+{
+    if (places.cacheFolder.empty())
+        return locations.dataPath;
+    // The folder is the program's own, so it is made owner-only even when something else made it.
+    ensureParentFolders(places.cacheFolder);
+    std::string folder = places.cacheFolder;
+    while (folder.size() > 1 && folder.back() == kPathSeparator)
+        folder.pop_back();
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & 077) != 0)
+        ::chmod(folder.c_str(), 0700);
+    return places.cacheFolder;
 }
 
 void ensureParentFolders(const std::string &path)

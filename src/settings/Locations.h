@@ -53,7 +53,13 @@ struct ProgramPlaces {
     std::vector<std::string> styleFolders; // where style files are looked for, the user's own first
     std::string helpFile;                // "VLMR_Help.chm", always beside the program
     std::string manualPage;              // the HTML manual's first page
+    // The user's own cache folder ($XDG_CACHE_HOME/velmaro/, made owner-only) when installed; ""
+    // when portable, where the cache lives in the data folder.
+    std::string cacheFolder;
 };
+
+// The folder of the kennel's scan cache for a run with these places and locations.
+std::string kennelCacheFolder(const ProgramPlaces &places, const Locations &locations);
 
 // Portable when "configdir.xml" lies beside the program or no share/velmaro folder lies at
 // ../share/velmaro from it; installed otherwise. Installed, "configdir.xml" is looked up in

@@ -7,8 +7,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
+#include <vector>
 
 namespace velmaro {
 
@@ -154,16 +157,24 @@ void keepUnreadablePreferences(const std::string &prefPath)
     if (!fileExists(path) || loadXmlFile(path, document) != XmlLoad::Unreadable)
         return;
     const std::string kept = prefPath + kUnreadablePreferencesFileName;
-    // The file itself is kept, not a link to it: the link would show the defaults after the save.
-    const std::string file = resolveLinkedPath(path);
-    if (file.empty())
+    // The save replaces a link at the path rather than writing through it, so the file a link names
+    // stays as it is; the link itself is what is kept.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::vector<char> target(PATH_MAX);
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n > 0 && static_cast<std::size_t>(n) < target.size())
+            ::symlink(std::string(target.data(), static_cast<std::size_t>(n)).c_str(), kept.c_str());
         return;
-    if (::link(file.c_str(), kept.c_str()) == 0 || errno == EEXIST)
+    }
+    if (::link(path.c_str(), kept.c_str()) == 0 || errno == EEXIST)
         return;
     // A file system without hard links gets a copy.
     std::string bytes;
+    AtomicWriteOptions options;
+    options.replaceLinks = true;
     if (!fileExists(kept) && readFileBytes(path, bytes) && !bytes.empty())
-        replaceFileAtomically(kept, bytes);
+        replaceFileAtomically(kept, bytes, options);
 }
 
 } // namespace
@@ -173,6 +184,7 @@ SaveResult savePreferences(const std::string &prefPath, const Preferences &value
     keepUnreadablePreferences(prefPath);
     AtomicWriteOptions options;
     options.keepBackup = true;
+    options.replaceLinks = true; // a link here can only mean to make the program write elsewhere
     return replaceFileAtomically(prefPath + kPreferencesFileName, preferencesToXml(values), options);
 }
 

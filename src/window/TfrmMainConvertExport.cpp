@@ -28,7 +28,7 @@ void TfrmMain::mnuFileKennelClick()
         QString folder = m_preferences->chosenDefaultFolder();
         if (folder.isEmpty() || !folderExists(folder.toStdString()))
             folder = documentsFolder();
-        m_kennel = new KennelWindow(folder, QString::fromStdString(m_locations.dataPath), m_dialogs,
+        m_kennel = new KennelWindow(folder, QString::fromStdString(kennelCacheFolder(m_places, m_locations)), m_dialogs,
                                     [this](const QString &path) {
                                         OpenDogRecordAsking(path);
                                         raise();

@@ -94,7 +94,8 @@ TEST(CliExport, FailuresAndBadUsage)
 
     const ProgramRun unwritable = runExport({dir.file("Rex.dg4"), dir.file("none/Rex.html")}, dir);
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_NE(unwritable.err.find("the page could not be written"), std::string::npos);
+    EXPECT_NE(unwritable.err.find(dir.file("none/Rex.html") + ": the page could not be written: No such file or directory\n"),
+              std::string::npos) << unwritable.err;
 
     const std::vector<std::vector<std::string>> usage = {
         {},

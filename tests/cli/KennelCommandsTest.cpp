@@ -1,4 +1,5 @@
 // velmaro-cli kennel, pedigree and mating, run as a user would run them on a folder of records.
+#include "kennel/KennelScan.h"
 #include "record/RecordFile.h"
 #include "support/RunProgram.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velmaro;
@@ -104,6 +106,51 @@ TEST(CliKennel, CsvAndTextAndAFolderThatCannotBeRead)
     EXPECT_NE(missing.err.find("the folder cannot be read"), std::string::npos);
     EXPECT_EQ(runCli({"kennel", dir.file("k"), "--json", "--csv"}, dir).exitCode, 2);
     EXPECT_EQ(runCli({"kennel"}, dir).exitCode, 2);
+}
+
+TEST(CliKennel, AHugeSparseRecordIsListedUnreadableWithItsReason)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    const std::string big = dir.file("k/big.dg4");
+    std::ofstream(big).close();
+    ASSERT_EQ(::truncate(big.c_str(), off_t(100) << 30), 0); // no room taken on the disk
+    const ProgramRun run = runCli({"kennel", dir.file("k")}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("big.dg4\t(unreadable)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Problem (unreadable): Not read: " + big
+                           + ": the file is larger than 64 MiB, the most the program reads\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("6 dog(s)\n"), std::string::npos);
+}
+
+TEST(CliKennel, ACacheInAFolderOthersCanWriteIsNeverBelieved)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    const std::string shared = dir.file("shared");
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0); // as /tmp is
+    const std::string cachePath = kennelCachePath(shared, dir.file("k"));
+
+    ASSERT_EQ(runCli({"kennel", dir.file("k"), "--cache", shared}, dir).exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(cachePath)) << "no cache is kept where others can write";
+
+    // Another user's cache, crafted from what the listing shows: it claims the files as they are.
+    const ProgramRun real = runCli({"kennel", dir.file("k"), "--cache", dir.file("own")}, dir);
+    ASSERT_EQ(real.exitCode, 0);
+    std::ifstream in(kennelCachePath(dir.file("own"), dir.file("k")), std::ios::binary);
+    std::vector<KennelDog> dogs;
+    ASSERT_TRUE(parseKennelCache(std::string(std::istreambuf_iterator<char>(in), {}), dogs));
+    dogs[0].record.Name = "Champion Fake";
+    std::ofstream(cachePath, std::ios::binary) << kennelCacheBytes(dogs);
+    ::chmod(cachePath.c_str(), 0644);
+
+    const ProgramRun run = runCli({"kennel", dir.file("k"), "--cache", shared}, dir);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.find("Champion Fake"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out, real.out);
 }
 
 TEST(CliPedigree, JsonTreeCoiAndCommonAncestors)

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <new>
+#include <thread>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmaro;
 using namespace velmaro::test;
@@ -42,7 +49,237 @@ void touchLater(const std::string &path)
     std::filesystem::last_write_time(path, time + std::chrono::seconds(5));
 }
 
+mode_t modeOf(const std::string &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+const KennelDog *dogOf(const KennelScan &scan, const std::string &file)
+{
+    for (const KennelDog &dog : scan.dogs)
+        if (dog.file == file)
+            return &dog;
+    return nullptr;
+}
+
 } // namespace
+
+TEST(KennelScan, FilesTheRecordLoaderRefusesAreListedUnreadableWithTheirReason)
+{
+    // Sparse files: they take no room on the disk, but a reader that believed their size would ask
+    // for all of it at once.
+    const struct {
+        const char *name;
+        off_t size;
+    } cases[] = {
+        {"just-past-the-limit.dg4", static_cast<off_t>(kMaxReadFileSize) + 1},
+        {"huge.dg4", off_t(100) << 30},
+    };
+    TempFolder dir;
+    save(dir.file("k/Rex.dg4"), recordOf("Rex", "R-1"));
+    for (const auto &c : cases) {
+        const std::string path = dir.file(std::string("k/") + c.name);
+        writeFile(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), c.size), 0) << c.name;
+    }
+    KennelScanOptions options;
+    options.cacheFolder = dir.file("cache");
+    for (int pass = 0; pass < 2; ++pass) { // read, then from the cache
+        SCOPED_TRACE(pass);
+        const KennelScan scan = scanKennel(dir.file("k"), options);
+        ASSERT_EQ(scan.dogs.size(), 3u);
+        EXPECT_EQ(scan.fromCache, pass == 0 ? 0u : 3u);
+        for (const auto &c : cases) {
+            const KennelDog *dog = dogOf(scan, dir.file(std::string("k/") + c.name));
+            ASSERT_NE(dog, nullptr) << c.name;
+            EXPECT_EQ(dog->outcome, LoadOutcome::Unreadable) << c.name;
+            EXPECT_EQ(dog->problem, kFileTooLargeText) << c.name;
+        }
+        EXPECT_EQ(dogOf(scan, dir.file("k/Rex.dg4"))->record.Name, "Rex");
+        const Kennel kennel(scan.dogs);
+        bool named = false;
+        for (const KennelProblem &problem : kennel.problems())
+            named = named || problem.message == "Not read: " + dir.file("k/huge.dg4") + ": " + kFileTooLargeText;
+        EXPECT_TRUE(named);
+    }
+}
+
+TEST(KennelScan, FileSwappedForAPipeAfterListingDoesNotHoldTheScan)
+{
+    TempFolder dir;
+    save(dir.file("k/a.dg4"), recordOf("Alpha", "A"));
+    save(dir.file("k/b.dg4"), recordOf("Bravo", "B"));
+    const std::string pipe = dir.file("k/a.dg4");
+    KennelScanOptions options;
+    options.threads = 1;
+    // The first report comes after the listing and before any file is read.
+    bool swapped = false;
+    options.progress = [&](std::size_t done, std::size_t) {
+        if (done == 0 && !swapped) {
+            swapped = true;
+            std::filesystem::remove(pipe);
+            ::mkfifo(pipe.c_str(), 0600);
+        }
+    };
+    auto scanning = std::async(std::launch::async, [&] { return scanKennel(dir.file("k"), options); });
+    if (scanning.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the scan waits on the pipe";
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); // lets it go on
+        ::close(writer);
+    }
+    const KennelScan scan = scanning.get();
+    ASSERT_TRUE(swapped);
+    ASSERT_EQ(scan.dogs.size(), 2u);
+    EXPECT_EQ(scan.dogs[0].outcome, LoadOutcome::Unreadable);
+    EXPECT_EQ(scan.dogs[0].problem, kNotRegularFileText);
+    EXPECT_EQ(scan.dogs[1].record.Name, "Bravo");
+}
+
+TEST(KennelScan, AFailureWhileReadingOneFileEndsNeitherTheScanNorTheProgram)
+{
+    TempFolder dir;
+    for (const char *name : {"a", "b", "c", "d"})
+        save(dir.file(std::string("k/") + name + ".dg4"), recordOf(name, name));
+    KennelScanOptions options;
+    options.cacheFolder = dir.file("cache");
+    options.threads = 2;
+    bool failing = true;
+    options.readRecord = [&](const std::string &path, ReadFailure *failure) -> RecordLoad {
+        if (failing && path == dir.file("k/c.dg4"))
+            throw std::bad_alloc();
+        return readRecordFile(path, failure);
+    };
+    const KennelScan scan = scanKennel(dir.file("k"), options);
+    ASSERT_EQ(scan.dogs.size(), 4u);
+    EXPECT_EQ(scan.dogs[2].outcome, LoadOutcome::Unreadable);
+    EXPECT_EQ(scan.dogs[2].problem, std::string(kReadFailedText) + " (std::bad_alloc)");
+    EXPECT_EQ(scan.dogs[3].record.Name, "d");
+
+    // Such a failure need not last, so the file is read again next time, not taken from the cache.
+    failing = false;
+    const KennelScan again = scanKennel(dir.file("k"), options);
+    EXPECT_EQ(again.fromCache, 3u);
+    ASSERT_EQ(again.dogs.size(), 4u);
+    EXPECT_EQ(again.dogs[2].record.Name, "c");
+}
+
+TEST(KennelScan, ChangeThatKeepsSizeAndModificationTimeIsSeen)
+{
+    TempFolder dir;
+    save(dir.file("k/a.dg4"), recordOf("Alpha", "A"));
+    KennelScanOptions options;
+    options.cacheFolder = dir.file("cache");
+    scanKennel(dir.file("k"), options);
+
+    const struct {
+        const char *what;
+        bool newInode;
+    } cases[] = {{"rewritten in place", false}, {"put in place by a rename", true}};
+    const char *names[] = {"Alphb", "Alphc"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::string path = dir.file("k/a.dg4");
+        const auto time = std::filesystem::last_write_time(path);
+        std::string bytes = readFile(path);
+        const std::size_t at = bytes.find(i == 0 ? "Alpha" : "Alphb");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 5, names[i]);
+        if (cases[i].newInode) {
+            writeFile(dir.file("k/new"), bytes);
+            std::filesystem::last_write_time(dir.file("k/new"), time);
+            std::filesystem::rename(dir.file("k/new"), path);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a later change time
+            writeFile(path, bytes);
+            std::filesystem::last_write_time(path, time);
+        }
+        const KennelScan scan = scanKennel(dir.file("k"), options);
+        ASSERT_EQ(scan.dogs.size(), 1u);
+        EXPECT_EQ(scan.fromCache, 0u);
+        EXPECT_EQ(scan.dogs[0].record.Name, names[i]);
+    }
+}
+
+TEST(KennelScan, CacheOthersCouldHaveWrittenIsNeverBelieved)
+{
+    TempFolder dir;
+    save(dir.file("k/a.dg4"), recordOf("Alpha", "A"));
+    KennelScanOptions options;
+    options.cacheFolder = dir.file("cache");
+    const std::string cachePath = kennelCachePath(options.cacheFolder, dir.file("k"));
+
+    // The cache an attacker would write: what the file's listing shows, with a dog of their own.
+    scanKennel(dir.file("k"), options);
+    std::vector<KennelDog> planted;
+    ASSERT_TRUE(parseKennelCache(readFile(cachePath), planted));
+    ASSERT_EQ(planted.size(), 1u);
+    planted[0].record.Name = "Champion Fake";
+    const std::string fake = kennelCacheBytes(planted);
+
+    const struct {
+        const char *what;
+        mode_t file;
+        mode_t folder;
+    } cases[] = {
+        {"the cache file is group-writable", 0620, 0700},
+        {"the cache file is world-writable", 0666, 0700},
+        {"its folder is group-writable", 0600, 0770},
+        {"its folder is a shared one like /tmp", 0600, 01777},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(options.cacheFolder.c_str(), 0700);
+        writeFile(cachePath, fake);
+        ASSERT_EQ(::chmod(cachePath.c_str(), c.file), 0);
+        ASSERT_EQ(::chmod(options.cacheFolder.c_str(), c.folder), 0);
+        const KennelScan scan = scanKennel(dir.file("k"), options);
+        ASSERT_EQ(scan.dogs.size(), 1u);
+        EXPECT_EQ(scan.fromCache, 0u);
+        EXPECT_EQ(scan.dogs[0].record.Name, "Alpha");
+    }
+
+    // A private cache is believed (the check that the planted one would be) and is kept private.
+    ::chmod(options.cacheFolder.c_str(), 0700);
+    std::filesystem::remove(cachePath);
+    scanKennel(dir.file("k"), options);
+    EXPECT_EQ(modeOf(cachePath) & 07777, 0600u);
+    EXPECT_EQ(scanKennel(dir.file("k"), options).fromCache, 1u);
+    writeFile(cachePath, fake);
+    ::chmod(cachePath.c_str(), 0600);
+    EXPECT_EQ(scanKennel(dir.file("k"), options).dogs[0].record.Name, "Champion Fake");
+}
+
+TEST(KennelScan, MissingCacheFolderIsMadeOwnerOnly)
+{
+    TempFolder dir;
+    save(dir.file("k/a.dg4"), recordOf("Alpha", "A"));
+    KennelScanOptions options;
+    options.cacheFolder = dir.file("cache/");
+    ::umask(022);
+    scanKennel(dir.file("k"), options);
+    EXPECT_EQ(modeOf(dir.file("cache")) & 07777, 0700u);
+    EXPECT_EQ(scanKennel(dir.file("k"), options).fromCache, 1u);
+}
+
+TEST(KennelScan, LinkAtTheCachePathIsReplacedNotWrittenThrough)
+{
+    TempFolder dir;
+    save(dir.file("k/a.dg4"), recordOf("Alpha", "A"));
+    writeFile(dir.file("victim.txt"), "keep me");
+    KennelScanOptions options;
+    options.cacheFolder = dir.file("cache");
+    std::filesystem::create_directory(options.cacheFolder);
+    ::chmod(options.cacheFolder.c_str(), 0700);
+    const std::string cachePath = kennelCachePath(options.cacheFolder, dir.file("k"));
+    std::filesystem::create_symlink(dir.file("victim.txt"), cachePath);
+
+    const KennelScan scan = scanKennel(dir.file("k"), options);
+    ASSERT_EQ(scan.dogs.size(), 1u);
+    EXPECT_EQ(readFile(dir.file("victim.txt")), "keep me");
+    EXPECT_TRUE(S_ISREG(modeOf(cachePath)));
+    EXPECT_EQ(scanKennel(dir.file("k"), options).fromCache, 1u);
+}
 
 TEST(KennelScan, ReadsRecordFilesBelowTheFolderAndNothingElse)
 {

@@ -1,7 +1,7 @@
-// Elements nested far deeper than any real file through every XML reader: each reader refuses
-// such a file as not well-formed, with its usual outcome, instead of running out of stack in
-// TinyXML; nesting that only looks deep (inside a comment, a quoted value, or siblings) still
-// loads.
+// Elements nested far deeper than any real file, and elements with floods of attributes, through
+// every XML reader: each reader refuses such a file as not well-formed, with its usual outcome,
+// instead of running out of stack or time in TinyXML; nesting or attributes that only look like
+// it (inside a comment, a quoted value, or siblings) still load.
 #include "export/ExportStyle.h"
 #include "picklists/ComboList.h"
 #include "platform/XmlFile.h"
@@ -47,9 +47,23 @@ struct Shape {
     bool loads;
 };
 
+// An element with count distinct attributes.
+std::string withAttributes(int count)
+{
+    std::string text = "<a";
+    for (int i = 0; i < count; ++i)
+        text += " n" + std::to_string(i) + "=\"v\"";
+    return text + " />";
+}
+
 std::vector<Shape> shapes()
 {
     return {
+        {"as many attributes as allowed", withAttributes(kMaxXmlAttributes), true},
+        {"one attribute past the limit", withAttributes(kMaxXmlAttributes + 1), false},
+        {"100,000 attributes on one element", withAttributes(100000), false},
+        {"many elements with attributes each", repeated(withAttributes(kMaxXmlAttributes), 500), true},
+        {"\"=\" in quoted values and text", "<a b=\"" + std::string(1000, '=') + "\">" + std::string(1000, '=') + "</a>", true},
         {"nesting within the limit", chain(kMaxXmlDepth - 2), true},
         {"one level past the limit", chain(kMaxXmlDepth), false},
         {"40,000 levels", chain(40000), false},
@@ -59,8 +73,12 @@ std::vector<Shape> shapes()
         {"levels after a comment", "<!-- <b> -->" + chain(1000), false},
         {"levels inside a comment", "<!--" + chain(40000) + "-->", true},
         {"levels inside CDATA", "<x><![CDATA[" + chain(40000) + "]]></x>", true},
-        {"40,000 empty siblings", repeated("<a/>", 40000), true},
-        {"40,000 closed siblings", repeated("<a></a>", 40000), true},
+        {"40,000 empty siblings", repeated("<sibling/>", 40000), true},
+        {"40,000 closed siblings", repeated("<sibling></sibling>", 40000), true},
+        {"siblings packed tighter than any file is written", repeated("<a/>", 40000), false},
+        {"text packed between tags", repeated("<a>x</a>", 40000), false},
+        {"comments packed one after another", repeated("<!---->", 40000), false},
+        {"as tight as allowed, in the program's layout", repeated("    <a />\r\n", 40000), true},
     };
 }
 
@@ -146,6 +164,46 @@ TEST(DeepNesting, DepthIsCountedAsTinyXmlReadsTheMarkup)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(xmlDepthWithin(c.text, 3), c.within);
+    }
+}
+
+TEST(DeepNesting, AttributesAreCountedPerElementAsTinyXmlReadsThem)
+{
+    const struct {
+        const char *what;
+        std::string text;
+        bool within;
+    } cases[] = {
+        {"two on each of many elements", "<r a='1' b='2'><x c=\"1\" d=\"2\"/><y e='' f=''></y></r>", true},
+        {"three on one element", "<r><x a='1' b='2' c='3'/></r>", false},
+        {"unquoted values count too", "<r><x a=1 b=2 c=3></x></r>", false},
+        {"\"=\" inside quotes is part of a value", "<r><x a='=' b=\"==\"/></r>", true},
+        {"\"=\" in text is no attribute", "<r>a=b=c=d</r>", true},
+        {"\"=\" in a comment is no attribute", "<r><!-- <x a=1 b=2 c=3> --></r>", true},
+        {"a declaration's values are not counted", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><r/>", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(xmlShapeWithin(c.text, 100, 2), c.within);
+    }
+}
+
+TEST(DeepNesting, NodesAreCountedAsTinyXmlMakesThem)
+{
+    const struct {
+        const char *what;
+        std::string text;
+        int nodes; // what TinyXML makes of it
+    } cases[] = {
+        {"elements, attributes and text", "<r a='1'><x>text</x><y/></r>", 5},
+        {"white space between tags is no node", "<r>\n  <x> </x>\n</r>", 2},
+        {"a comment, CDATA and a declaration are nodes", "<?xml version=\"1.0\"?><r><!-- c --><![CDATA[d]]></r>", 4},
+        {"text around an element is two nodes", "<r>a<x/>b</r>", 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(xmlShapeWithin(c.text, 100, 100, c.nodes));
+        EXPECT_FALSE(xmlShapeWithin(c.text, 100, 100, c.nodes - 1));
     }
 }
 

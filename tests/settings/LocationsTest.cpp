@@ -251,6 +251,42 @@ TEST(ProgramPlaces, ParentFoldersAreMadeForTheOwnerOnly)
     EXPECT_FALSE(folderExists("relative"));
 }
 
+TEST(ProgramPlaces, TheKennelCacheLivesInTheUsersOwnCacheFolderWhenInstalled)
+{
+    const struct {
+        const char *what;
+        Environment environment;
+        std::string cache;
+    } cases[] = {
+        {"XDG_CACHE_HOME set", {{"HOME", "/home/ann"}, {"XDG_CACHE_HOME", "/var/cache/ann"}}, "/var/cache/ann/velmaro/"},
+        {"only HOME", {{"HOME", "/home/ann"}}, "/home/ann/.cache/velmaro/"},
+        {"a relative XDG_CACHE_HOME is ignored", {{"HOME", "/h"}, {"XDG_CACHE_HOME", "c"}}, "/h/.cache/velmaro/"},
+    };
+    InstalledTree tree;
+    for (const auto &c : cases)
+        EXPECT_EQ(programPlaces(tree.bin, lookupIn(c.environment)).cacheFolder, c.cache) << c.what;
+
+    // Installed, the folders above it are made owner-only; portable, it is the data folder.
+    TempFolder home;
+    const ProgramPlaces installed = programPlaces(tree.bin, lookupIn({{"HOME", home.folder()}}));
+    const Locations locations = loadLocations(installed);
+    EXPECT_EQ(kennelCacheFolder(installed, locations), home.folder() + ".cache/velmaro/");
+    for (const char *made : {".cache", ".cache/velmaro"}) {
+        const auto perms = std::filesystem::status(home.folder() + made).permissions();
+        EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all) << made;
+    }
+    // One that something else made open to others is closed again.
+    std::filesystem::permissions(home.folder() + ".cache/velmaro", std::filesystem::perms::all);
+    kennelCacheFolder(installed, locations);
+    EXPECT_EQ(std::filesystem::status(home.folder() + ".cache/velmaro").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+
+    TempFolder portableFolder;
+    const ProgramPlaces portable = programPlaces(portableFolder.folder(), lookupIn({{"HOME", home.folder()}}));
+    EXPECT_EQ(portable.cacheFolder, "");
+    EXPECT_EQ(kennelCacheFolder(portable, Locations{"/srv/dogs/data/", "/srv/dogs/prefs/"}), "/srv/dogs/data/");
+}
+
 TEST(ProgramPlaces, TheUsersStyleFolderComesFirst)
 {
     InstalledTree tree;

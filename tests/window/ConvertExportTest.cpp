@@ -90,7 +90,7 @@ TEST_F(ExportTest, ATargetThatCannotBeWrittenIsReported)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               "Error while exporting the dog record.\n\nIf the export file already exists, check to make sure the "
-              "read\nonly attribute of the file is not set to read only, then try again.");
+              "read\nonly attribute of the file is not set to read only, then try again.\n\na folder stands at the path");
     EXPECT_EQ(dialogs.messages[0].caption, "Error: Cannot export dog record!");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(dialogs.messages[0].buttons, kButtonOk);

@@ -5,6 +5,8 @@
 #include "window/TfrmMain.h"
 
 #include "convert/gui/TfrmConvert.h"
+#include "kennel/gui/KennelWindow.h"
+#include "record/RecordFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -168,6 +170,28 @@ TEST_F(InstalledTest, DialogsStartInTheUsersDocuments)
     window->cmdPrefStyleSelectionFilePathClick();
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_EQ(dialogs.fileRequests[1].initialFolder, home + ".local/share/velmaro/styles/");
+}
+
+TEST_F(InstalledTest, TheKennelKeepsItsCacheInTheUsersOwnCacheFolder)
+{
+    QDir().mkpath(home + "Documents");
+    DogRecord rex;
+    rex.Name = "Rex";
+    ASSERT_TRUE(saveRecordFile((home + "Documents/Rex.dg4").toStdString(), rex).ok());
+    start(bin);
+    QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+    KennelWindow *kennel = window->kennelWindow();
+    ASSERT_NE(kennel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([kennel] { return kennel->snapshot() && !kennel->scanning(); }, 10000));
+    ASSERT_EQ(kennel->snapshot()->kennel.size(), 1);
+
+    const QStringList cached = QDir(home + ".cache/velmaro").entryList(QDir::Files);
+    ASSERT_EQ(cached.size(), 1) << "the cache is written to the user's cache folder";
+    EXPECT_TRUE(cached[0].endsWith(".cache"));
+    EXPECT_EQ(QFile::permissions(home + ".cache/velmaro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                              | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    for (const QString &file : QDir(home + ".local/share/velmaro/data").entryList(QDir::Files))
+        EXPECT_FALSE(file.endsWith(".cache")) << file.toStdString();
 }
 
 TEST_F(InstalledTest, AnOldRecordOnTheCommandLineOpensTheConverter)

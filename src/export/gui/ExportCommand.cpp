@@ -56,10 +56,15 @@ ExportOutcome exportRecordAsHtml(UserDialogs &dialogs, const ExportCommandInput 
     const HtmlExportInput page{input.record, input.ownedByCaption.toStdString(),
                                nativePath(input.styleFilePath),
                                exportCreationDate(input.now, locale).toStdString()};
-    if (exportRecordHtml(nativePath(*path), page) == 1)
+    std::string reason;
+    if (exportRecordHtml(nativePath(*path), page, &reason) == 1)
         return ExportOutcome::Exported;
 
-    dialogs.message(MessageRequest{kExportErrorText, kExportErrorCaption, MessageIcon::Error, kButtonOk, kButtonOk});
+    // As a failed save does, the message ends with the system's reason.
+    QString text = kExportErrorText;
+    if (!reason.empty())
+        text += "\n\n" + QString::fromStdString(reason);
+    dialogs.message(MessageRequest{text, kExportErrorCaption, MessageIcon::Error, kButtonOk, kButtonOk});
     return ExportOutcome::Failed;
 }
 

@@ -122,22 +122,33 @@ TEST_F(ExportCommandTest, WritesThePageAtTheChosenPathWithoutAMessage)
     EXPECT_TRUE(page.contains("<TD WIDTH=\"20%\">L-7</TD>"));
 }
 
-TEST_F(ExportCommandTest, ThePageThatCannotBeWrittenIsReported)
+TEST_F(ExportCommandTest, ThePageThatCannotBeWrittenIsReportedWithTheReason)
 {
-    // A folder where the page should go cannot be opened as a file, whoever runs the test.
-    const QString target = path("taken.html");
-    ASSERT_TRUE(QDir().mkpath(target));
-    m_dialogs.fileAnswers.push_back(target);
+    // Failures that do not depend on who runs the test, each with the reason the message ends with.
+    ASSERT_TRUE(QDir().mkpath(path("taken.html")));
+    const struct {
+        QString target;
+        QString reason;
+    } cases[] = {
+        {path("taken.html"), "a folder stands at the path"},
+        {path("missing/Rex.html"), "No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        m_dialogs.messages.clear();
+        m_dialogs.fileAnswers.push_back(c.target);
 
-    EXPECT_EQ(exportRecordAsHtml(m_dialogs, input()), ExportOutcome::Failed);
+        EXPECT_EQ(exportRecordAsHtml(m_dialogs, input()), ExportOutcome::Failed);
 
-    ASSERT_EQ(m_dialogs.messages.size(), 1u);
-    const MessageRequest &message = m_dialogs.messages[0];
-    EXPECT_EQ(message.text, "Error while exporting the dog record.\n\nIf the export file already exists, check to "
-                            "make sure the read\nonly attribute of the file is not set to read only, then try again.");
-    EXPECT_EQ(message.caption, "Error: Cannot export dog record!");
-    EXPECT_EQ(message.icon, MessageIcon::Error);
-    EXPECT_EQ(message.buttons, kButtonOk);
+        ASSERT_EQ(m_dialogs.messages.size(), 1u);
+        const MessageRequest &message = m_dialogs.messages[0];
+        EXPECT_EQ(message.text, "Error while exporting the dog record.\n\nIf the export file already exists, check to "
+                                "make sure the read\nonly attribute of the file is not set to read only, then try "
+                                "again.\n\n" + c.reason);
+        EXPECT_EQ(message.caption, "Error: Cannot export dog record!");
+        EXPECT_EQ(message.icon, MessageIcon::Error);
+        EXPECT_EQ(message.buttons, kButtonOk);
+    }
 }
 
 TEST_F(ExportCommandTest, CancellingWritesNothing)
