@@ -76,6 +76,12 @@ public:
         return at;
     }
     double value(std::size_t at) const { return m_values[at]; }
+    std::size_t size() const { return m_count; }
+    void clear()
+    {
+        std::fill(m_keys.begin(), m_keys.end(), kEmpty);
+        m_count = 0;
+    }
     void put(uint64_t key, double value)
     {
         if ((m_count + 1) * 2 > m_keys.size())
@@ -246,6 +252,77 @@ private:
     PairMemo m_memo{1024};
 };
 
+// The kinship of tagged animals for a whole kennel at once, so that the many dogs that share most of
+// their ancestors at the same generations (a litter, a generation of one breeding) share the work:
+// pairs are memoised by animal and tag, and the memo is emptied whenever it passes its budget.
+class KennelCutKinship {
+public:
+    KennelCutKinship(const Kennel &kennel, const std::vector<double> &full, std::size_t budget)
+        : m_kennel(kennel), m_full(full), m_budget(budget), m_memo(std::min<std::size_t>(budget, 1u << 16))
+    {
+    }
+
+    // The kinship of two animals with the generations still known above each.
+    double kinship(int a, int ra, int b, int rb)
+    {
+        if (a == kNoDog || b == kNoDog)
+            return 0.0;
+        ra = std::min(ra, m_kennel.animalDepth(a));
+        rb = std::min(rb, m_kennel.animalDepth(b));
+        if (a == b)
+            return self(a, std::min(ra, rb));
+        if (m_kennel.animalRank(a) < m_kennel.animalRank(b)) {
+            std::swap(a, b);
+            std::swap(ra, rb);
+        }
+        // a is the younger, never an ancestor of b.
+        if (ra == 0)
+            return 0.0;
+        const uint64_t key = (tagged(a, ra) << 32) | tagged(b, rb);
+        bool found = false;
+        const std::size_t at = m_memo.slot(key, found);
+        if (found)
+            return m_memo.value(at);
+        const double value = 0.5 * (kinship(m_kennel.animalSire(a), ra - 1, b, rb) + kinship(m_kennel.animalDam(a), ra - 1, b, rb));
+        m_memo.put(key, value);
+        return value;
+    }
+
+    // Between two dogs: a memo past its budget starts again.
+    void keepWithinBudget()
+    {
+        if (m_memo.size() > m_budget) {
+            m_memo.clear();
+            m_self.clear();
+        }
+    }
+
+private:
+    // Animal and tag in 32 bits: tags stay below 64 since generations are at most kMaxGenerations.
+    static uint64_t tagged(int animal, int r) { return (static_cast<uint64_t>(animal) << 6) | static_cast<uint64_t>(r); }
+
+    double self(int a, int r)
+    {
+        if (r == 0)
+            return 0.5; // no parents known at this place
+        if (r == m_kennel.animalDepth(a))
+            return 0.5 * (1.0 + m_full[static_cast<std::size_t>(a)]);
+        const uint64_t key = tagged(a, r);
+        const auto it = m_self.find(key);
+        if (it != m_self.end())
+            return it->second;
+        const double value = 0.5 * (1.0 + kinship(m_kennel.animalSire(a), r - 1, m_kennel.animalDam(a), r - 1));
+        m_self.emplace(key, value);
+        return value;
+    }
+
+    const Kennel &m_kennel;
+    const std::vector<double> &m_full;
+    std::size_t m_budget;
+    PairMemo m_memo;
+    std::unordered_map<uint64_t, double> m_self;
+};
+
 uint64_t addCapped(uint64_t a, uint64_t b)
 {
     return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
@@ -263,6 +340,11 @@ public:
         for (std::size_t i = 0; i < n; ++i)
             m_local[static_cast<std::size_t>(animals[i])] = static_cast<int>(i);
         std::vector<uint64_t> known(n, 0), unknown(n, 0), nextKnown(n), nextUnknown(n);
+        // Past the deepest line nothing changes: every line has ended in an unknown parent.
+        int deepest = 0;
+        for (int animal : animals)
+            deepest = std::max(deepest, kennel.animalDepth(animal));
+        generations = std::min(generations, deepest + 2);
         const int passes = std::max(generations - 1, kCompletenessGenerations - 1);
         m_known4.assign(n, 0);
         m_unknownBelow.assign(n, 0);
@@ -544,9 +626,15 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     for (int i = 0; i < kennel.animalCount(); ++i)
         every[static_cast<std::size_t>(i)] = i;
     const SlotCounts slots(kennel, every, generations);
-    // The self-kinships of the tagged ancestors, shared by every dog whose pedigree holds them.
-    std::unordered_map<uint64_t, double> selfMemo;
-    for (int dog = 0; dog < kennel.size(); ++dog) {
+    // Dogs by depth, so that those bred at the same time follow each other and share the memo.
+    std::vector<int> order;
+    for (int dog = 0; dog < kennel.size(); ++dog)
+        order.push_back(dog);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return kennel.animalDepth(a) < kennel.animalDepth(b); });
+    // About 1 KB a dog for the memo (32 bytes an entry), and never less than a few MB.
+    KennelCutKinship cut(kennel, full, std::max<std::size_t>(static_cast<std::size_t>(kennel.size()) * 32, 1u << 17));
+    for (int dog : order) {
         DogCoi &out = result[static_cast<std::size_t>(dog)];
         const int sire = kennel.animalSire(dog);
         const int dam = kennel.animalDam(dog);
@@ -557,8 +645,13 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
             out.coi = full[static_cast<std::size_t>(dog)];
             continue;
         }
-        TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}}, &full, &selfMemo);
-        out.coi = table.kinship(table.root(0), table.root(1));
+        if (generations > kMaxGenerations) {
+            TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}}, &full);
+            out.coi = table.kinship(table.root(0), table.root(1));
+            continue;
+        }
+        out.coi = cut.kinship(sire, generations - 1, dam, generations - 1);
+        cut.keepWithinBudget();
     }
     return result;
 }
