@@ -323,6 +323,122 @@ private:
     std::unordered_map<uint64_t, double> m_self;
 };
 
+// Wright's sum itself, for the generations a pedigree's places can be listed in: every line up
+// from the sire and from the dam within the generations is a place (at most 2^generations a side),
+// and each pair of places of one animal, one on each side, whose lines share no other animal adds
+// (1/2)^(g1 + g2 - 1) (1 + F), F over the generations left above the deeper place. With animals
+// repeating little within a few generations, the pairs are few; the F of the common ancestors are
+// memoised by animal and generations, and over every generation taken from full when given.
+class PlaceCoi {
+public:
+    static constexpr int kMostGenerations = 12;
+
+    PlaceCoi(const Kennel &kennel, const std::vector<double> *full) : m_kennel(kennel), m_full(full) {}
+
+    // The COI of a litter of sire and dam over the generations (at most kMostGenerations), with the
+    // parts by common ancestor added to parts when given.
+    double coi(int sire, int dam, int generations, std::unordered_map<int, double> *parts = nullptr)
+    {
+        if (sire == kNoDog || dam == kNoDog || generations < 1)
+            return 0.0;
+        std::vector<Place> places;
+        const std::size_t sireSide = listPlaces(sire, generations, places);
+        listPlaces(dam, generations, places);
+        // Places by animal, the sire's side first within each animal.
+        std::vector<std::pair<int, int>> byAnimal(places.size());
+        for (std::size_t i = 0; i < places.size(); ++i)
+            byAnimal[i] = {places[i].animal, static_cast<int>(i)};
+        std::sort(byAnimal.begin(), byAnimal.end());
+        double total = 0.0;
+        for (std::size_t begin = 0; begin < byAnimal.size();) {
+            std::size_t end = begin;
+            while (end < byAnimal.size() && byAnimal[end].first == byAnimal[begin].first)
+                ++end;
+            std::size_t split = begin;
+            while (split < end && static_cast<std::size_t>(byAnimal[split].second) < sireSide)
+                ++split;
+            const int animal = byAnimal[begin].first;
+            double part = 0.0;
+            for (std::size_t a = begin; a < split; ++a)
+                for (std::size_t b = split; b < end; ++b) {
+                    const Place &p = places[static_cast<std::size_t>(byAnimal[a].second)];
+                    const Place &q = places[static_cast<std::size_t>(byAnimal[b].second)];
+                    if (!apart(places, p.up, q.up))
+                        continue;
+                    const int deeper = std::max(p.generation, q.generation);
+                    part += std::ldexp(1.0 + inbreeding(animal, generations - deeper), -(p.generation + q.generation - 1));
+                }
+            if (part > 0.0) {
+                total += part;
+                if (parts)
+                    (*parts)[animal] += part;
+            }
+            begin = end;
+        }
+        return total;
+    }
+
+    // F of an animal over the given generations above it.
+    double inbreeding(int animal, int generations)
+    {
+        generations = std::min(generations, m_kennel.animalDepth(animal));
+        if (generations <= 0)
+            return 0.0;
+        if (m_full && generations == m_kennel.animalDepth(animal))
+            return (*m_full)[static_cast<std::size_t>(animal)];
+        const uint64_t key = (static_cast<uint64_t>(animal) << 8) | static_cast<uint64_t>(generations);
+        const auto it = m_memo.find(key);
+        if (it != m_memo.end())
+            return it->second;
+        const double value = coi(m_kennel.animalSire(animal), m_kennel.animalDam(animal), generations);
+        m_memo.emplace(key, value);
+        return value;
+    }
+
+private:
+    struct Place {
+        int animal;
+        int generation; // 1 for the sire or dam
+        int up;         // the place below it on its line (towards the litter), -1 for the sire or dam
+        uint64_t line;  // a bit for each animal on the line up to here, the animal itself included
+    };
+
+    static uint64_t bitOf(int animal) { return uint64_t{1} << ((static_cast<uint64_t>(animal) * 0x9E3779B97F4A7C15ULL) >> 58); }
+
+    std::size_t listPlaces(int root, int generations, std::vector<Place> &places) const
+    {
+        const std::size_t first = places.size();
+        places.push_back({root, 1, -1, bitOf(root)});
+        for (std::size_t i = first; i < places.size(); ++i) {
+            const Place place = places[i];
+            if (place.generation >= generations)
+                continue;
+            for (int parent : {m_kennel.animalSire(place.animal), m_kennel.animalDam(place.animal)})
+                if (parent != kNoDog)
+                    places.push_back({parent, place.generation + 1, static_cast<int>(i), place.line | bitOf(parent)});
+        }
+        return places.size();
+    }
+
+    // Whether the lines below two places (the places up and down from them) share no animal.
+    static bool apart(const std::vector<Place> &places, int p, int q)
+    {
+        if (p < 0 || q < 0)
+            return true;
+        if ((places[static_cast<std::size_t>(p)].line & places[static_cast<std::size_t>(q)].line) == 0)
+            return true;
+        for (int a = p; a >= 0; a = places[static_cast<std::size_t>(a)].up)
+            for (int b = q; b >= 0; b = places[static_cast<std::size_t>(b)].up)
+                if (places[static_cast<std::size_t>(a)].animal == places[static_cast<std::size_t>(b)].animal)
+                    return false;
+        return true;
+    }
+
+    const Kennel &m_kennel;
+    const std::vector<double> *m_full;
+    std::unordered_map<uint64_t, double> m_memo;
+};
+
 uint64_t addCapped(uint64_t a, uint64_t b)
 {
     return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
@@ -468,6 +584,25 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
     slots.litter(sire, dam, result.completeness5, result.unknownAncestors);
     if (sire == kNoDog || dam == kNoDog)
         return result;
+    const auto fillAncestor = [&](int animal, double part) {
+        result.commonAncestors.push_back({animal, kennel.isDog(animal) ? animal : kNoDog, kennel.animalName(animal),
+                                          kennel.animalRegistration(animal), part});
+    };
+    const auto sortAncestors = [&result] {
+        std::sort(result.commonAncestors.begin(), result.commonAncestors.end(),
+                  [](const CommonAncestor &x, const CommonAncestor &y) {
+                      return x.contribution != y.contribution ? x.contribution > y.contribution : x.animal < y.animal;
+                  });
+    };
+    if (generations <= PlaceCoi::kMostGenerations) {
+        PlaceCoi places(kennel, nullptr);
+        std::unordered_map<int, double> parts;
+        result.coi = places.coi(sire, dam, generations, &parts);
+        for (const auto &[animal, part] : parts)
+            fillAncestor(animal, part);
+        sortAncestors();
+        return result;
+    }
     TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}});
     const int s = table.root(0);
     const int d = table.root(1);
@@ -513,15 +648,11 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
         const double part = share * table.self(a);
         const auto [it, added] = byAnimal.emplace(animal, result.commonAncestors.size());
         if (added)
-            result.commonAncestors.push_back({animal, kennel.isDog(animal) ? animal : kNoDog,
-                                              kennel.animalName(animal), kennel.animalRegistration(animal), part});
+            fillAncestor(animal, part);
         else
             result.commonAncestors[it->second].contribution += part;
     }
-    std::sort(result.commonAncestors.begin(), result.commonAncestors.end(),
-              [](const CommonAncestor &x, const CommonAncestor &y) {
-                  return x.contribution != y.contribution ? x.contribution > y.contribution : x.animal < y.animal;
-              });
+    sortAncestors();
     return result;
 }
 
@@ -634,6 +765,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
                      [&](int a, int b) { return kennel.animalDepth(a) < kennel.animalDepth(b); });
     // About 1 KB a dog for the memo (32 bytes an entry), and never less than a few MB.
     KennelCutKinship cut(kennel, full, std::max<std::size_t>(static_cast<std::size_t>(kennel.size()) * 32, 1u << 17));
+    PlaceCoi places(kennel, &full);
     for (int dog : order) {
         DogCoi &out = result[static_cast<std::size_t>(dog)];
         const int sire = kennel.animalSire(dog);
@@ -643,6 +775,10 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
             continue;
         if (kennel.animalDepth(dog) <= generations) {
             out.coi = full[static_cast<std::size_t>(dog)];
+            continue;
+        }
+        if (generations <= PlaceCoi::kMostGenerations) {
+            out.coi = places.coi(sire, dam, generations);
             continue;
         }
         if (generations > kMaxGenerations) {

@@ -301,7 +301,7 @@ TEST(CutCoi, RandomPedigreesAgreeWithEnumeratedPaths)
         const Kennel kennel(kennelOf(pedigree, order));
         ASSERT_EQ(kennel.animalCount(), kennel.size());
         const std::vector<double> full = inbreedingOverEveryGeneration(kennel);
-        for (int generations : {1, 2, 3, 4, 5, 7, 12}) {
+        for (int generations : {1, 2, 3, 4, 5, 7, 12, 13, 16}) {
             const std::vector<DogCoi> every = coiOfEveryDog(kennel, generations);
             for (const std::string &name : order) {
                 const int dog = indexOf(kennel, name);
