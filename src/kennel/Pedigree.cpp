@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <unordered_map>
 
@@ -344,37 +345,43 @@ public:
         std::vector<Place> places;
         const std::size_t sireSide = listPlaces(sire, generations, places);
         listPlaces(dam, generations, places);
-        // Places by animal, the sire's side first within each animal.
-        std::vector<std::pair<int, int>> byAnimal(places.size());
-        for (std::size_t i = 0; i < places.size(); ++i)
-            byAnimal[i] = {places[i].animal, static_cast<int>(i)};
-        std::sort(byAnimal.begin(), byAnimal.end());
+        // The sire's places of each animal as a list, through arrays of the whole kennel kept for
+        // each level of the recursion into the common ancestors' F (an epoch marks what is current).
+        if (m_levels.size() <= m_level)
+            m_levels.emplace_back(static_cast<std::size_t>(m_kennel.animalCount()));
+        Level &level = m_levels[m_level++];
+        ++level.epoch;
+        std::vector<int> next(sireSide, -1);
+        for (std::size_t i = 0; i < sireSide; ++i) {
+            const auto animal = static_cast<std::size_t>(places[i].animal);
+            if (level.epoch != level.stamp[animal]) {
+                level.stamp[animal] = level.epoch;
+                level.first[animal] = -1;
+            }
+            next[i] = level.first[animal];
+            level.first[animal] = static_cast<int>(i);
+        }
         double total = 0.0;
-        for (std::size_t begin = 0; begin < byAnimal.size();) {
-            std::size_t end = begin;
-            while (end < byAnimal.size() && byAnimal[end].first == byAnimal[begin].first)
-                ++end;
-            std::size_t split = begin;
-            while (split < end && static_cast<std::size_t>(byAnimal[split].second) < sireSide)
-                ++split;
-            const int animal = byAnimal[begin].first;
+        for (std::size_t j = sireSide; j < places.size(); ++j) {
+            const Place q = places[j];
+            const auto animal = static_cast<std::size_t>(q.animal);
+            if (level.stamp[animal] != level.epoch)
+                continue;
             double part = 0.0;
-            for (std::size_t a = begin; a < split; ++a)
-                for (std::size_t b = split; b < end; ++b) {
-                    const Place &p = places[static_cast<std::size_t>(byAnimal[a].second)];
-                    const Place &q = places[static_cast<std::size_t>(byAnimal[b].second)];
-                    if (!apart(places, p.up, q.up))
-                        continue;
-                    const int deeper = std::max(p.generation, q.generation);
-                    part += std::ldexp(1.0 + inbreeding(animal, generations - deeper), -(p.generation + q.generation - 1));
-                }
+            for (int i = level.first[animal]; i >= 0; i = next[static_cast<std::size_t>(i)]) {
+                const Place &p = places[static_cast<std::size_t>(i)];
+                if (!apart(places, p.up, q.up))
+                    continue;
+                const int deeper = std::max(p.generation, q.generation);
+                part += std::ldexp(1.0 + inbreeding(q.animal, generations - deeper), -(p.generation + q.generation - 1));
+            }
             if (part > 0.0) {
                 total += part;
                 if (parts)
-                    (*parts)[animal] += part;
+                    (*parts)[q.animal] += part;
             }
-            begin = end;
         }
+        --m_level;
         return total;
     }
 
@@ -434,9 +441,18 @@ private:
         return true;
     }
 
+    struct Level {
+        explicit Level(std::size_t animals) : stamp(animals, 0), first(animals, -1) {}
+        uint32_t epoch = 0;
+        std::vector<uint32_t> stamp;
+        std::vector<int> first;
+    };
+
     const Kennel &m_kennel;
     const std::vector<double> *m_full;
     std::unordered_map<uint64_t, double> m_memo;
+    std::deque<Level> m_levels; // a deque, so that a level stays where it is while deeper ones are added
+    std::size_t m_level = 0;
 };
 
 uint64_t addCapped(uint64_t a, uint64_t b)
