@@ -16,12 +16,13 @@ baseline_ms=$(echo "$baseline_line" | cut -d, -f3)
 baseline=$(awk -v ms="$baseline_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
 echo "bare TinyXML loop, one thread: ${baseline} s"
 cache=$(mktemp -d)
-trap 'rm -rf "$cache"' EXIT
+trap 'rm -rf "$cache" "$cache.time"' EXIT
 run() {
     local what=$1
     shift
     local out
-    out=$( { /usr/bin/time -f '%e %M' "$@" > /dev/null 2> /dev/null; } 2>&1 | tail -1)
+    /usr/bin/time -o "$cache.time" -f '%e %M' "$@" > /dev/null 2> /dev/null || true
+    out=$(tail -1 "$cache.time")
     local seconds=${out% *}
     local kib=${out#* }
     awk -v w="$what" -v s="$seconds" -v k="$kib" -v b="$baseline" \
@@ -35,4 +36,7 @@ run "from the cache, JSON" "$cli" kennel "$folder" --cache "$cache" --json
 run "from the cache, typed another way, JSON" "$cli" kennel "$folder/./" --cache "$cache" --json
 run "from the cache, CSV" "$cli" kennel "$folder" --cache "$cache" --csv
 run "from the cache, every generation (40)" "$cli" kennel "$folder" --cache "$cache" --generations 40
-run "pedigree --generations 40, from the cache" "$cli" pedigree "$folder" REG-99999 --generations 40 --cache "$cache"
+# One pedigree over 40 generations of the youngest dog: stopped after 120 s and 4 GiB.
+run "pedigree --generations 10, from the cache" "$cli" pedigree "$folder" REG-99999 --cache "$cache"
+run "pedigree --generations 40 (120 s at most)" bash -c "ulimit -v 4194304; exec timeout 120 \"\$0\" \"\$@\"" \
+    "$cli" pedigree "$folder" REG-99999 --generations 40 --cache "$cache"

@@ -6,6 +6,8 @@
 // pedigree above an animal is one and the same. On these tagged animals the kinship follows the
 // usual recursion: for a younger than b, f(a, b) = (f(sire a, b) + f(dam a, b)) / 2, and two tags
 // of one animal are that animal, f = (1 + F) / 2 with F over the smaller tag (its deeper place).
+// Up to PlaceCoi::kMostGenerations the same figure is Wright's sum over the places of a pedigree,
+// which costs less; over every generation, Colleau's indirect method gives every animal's F at once.
 #include "kennel/Pedigree.h"
 
 #include <algorithm>

@@ -147,6 +147,19 @@ TEST_F(KennelWindowTest, ShowsEveryDogSortedWithTheProblems)
     EXPECT_EQ(names().first(), "Rex");
 }
 
+TEST_F(KennelWindowTest, UnknownParentIsAProblemAndThePedigreeSaysHowCompleteItIs)
+{
+    writeKennel();
+    save("Typo.dg4", dogRecord("Typo", "T-1", "M", "M-l", "F-1")); // "M-l" for "M-1"
+    open();
+    auto *problems = find<QListWidget>("lstKennelProblems");
+    ASSERT_EQ(problems->count(), 2);
+    EXPECT_EQ(problems->item(1)->text().toStdString(),
+              "The sire of \"Typo\", registration \"M-l\", is not a dog of the kennel; did you mean \"Brother\" (M-2) or \"Max\" (M-1)?");
+    clickDog("Typo");
+    EXPECT_EQ(find<QLabel>("lblCoi")->text(), "COI (10 generations): 0.00%, pedigree 3% complete (5 generations)");
+}
+
 TEST_F(KennelWindowTest, FilterSearchesEveryColumnAsYouType)
 {
     writeKennel();
