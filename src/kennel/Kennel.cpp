@@ -389,22 +389,19 @@ void Kennel::findUnknownParents()
     m_animalDam = m_dam;
     m_animalSire = m_sire;
     std::unordered_map<std::string, int> outsideByKey;
+    // The duplicate-registration problems by the registration they share, to list the offspring
+    // that name it.
     std::unordered_map<std::string, std::size_t> duplicateByKey;
+    std::unordered_map<std::string, std::size_t> duplicateByFile;
     for (std::size_t p = 0; p < m_problems.size(); ++p)
-        if (m_problems[p].kind == KennelProblemKind::DuplicateRegistration)
+        if (m_problems[p].kind == KennelProblemKind::DuplicateRegistration) {
             m_problems[p].subjects = m_problems[p].files.size();
-    if (!duplicateByKey.empty() || std::any_of(m_problems.begin(), m_problems.end(), [](const KennelProblem &p) {
-            return p.kind == KennelProblemKind::DuplicateRegistration;
-        })) {
-        std::unordered_map<std::string, std::size_t> problemByFile;
-        for (std::size_t p = 0; p < m_problems.size(); ++p)
-            if (m_problems[p].kind == KennelProblemKind::DuplicateRegistration)
-                problemByFile.emplace(m_problems[p].files.front(), p);
-        for (int i = 0; i < count; ++i) {
-            const auto it = problemByFile.find(dog(i).file);
-            if (it != problemByFile.end() && dog(i).readable())
-                duplicateByKey[linkKey(dog(i).record.Registration)] = it->second;
+            duplicateByFile.emplace(m_problems[p].files.front(), p);
         }
+    for (int i = 0; i < count && !duplicateByFile.empty(); ++i) {
+        const auto it = duplicateByFile.find(dog(i).file);
+        if (it != duplicateByFile.end() && dog(i).readable())
+            duplicateByKey[linkKey(dog(i).record.Registration)] = it->second;
     }
     std::vector<std::size_t> namedByChildren(m_problems.size(), 0);
 
