@@ -3,6 +3,13 @@
 // table filter on one keystroke, the COI of a dog over ten generations, and the memory per dog.
 // Run: build/bench/bench_kennel
 // The records are generated once into a temporary folder and removed at the end.
+//
+// The big kennels (benchmarks named Big...): 100,000 related dogs over 25 generations, and 10,000
+// dogs over 50 generations with 20 sires to a generation, each generated once into
+// $VELMARO_BENCH_BIG_DIR (default /tmp/velmaro-bench-big) and kept there for the next run:
+//   build/bench/bench_kennel --benchmark_filter=Big
+// Each figure there (every dog's COI at 10 generations and over every generation, one pedigree at
+// 40) is measured with the cold scan of the same folder and the bare TinyXML loop in the same run.
 #include "kennel/KennelFilter.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
@@ -10,10 +17,13 @@
 #include "record/RecordFile.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <random>
+#include <sys/resource.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
@@ -204,6 +214,153 @@ void BM_MemoryPerDog(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MemoryPerDog)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A big kennel as files: dogs of each generation bred from the one before (a sire now and then from
+// two generations back, so lines to one ancestor differ in length), sires from the first
+// `sires` males of their generation.
+struct BigKennel {
+    std::string folder;
+    std::vector<std::string> files;
+    int dogs;
+    BigKennel(const std::string &name, int count, int perGeneration, int sires) : dogs(count)
+    {
+        const char *base = std::getenv("VELMARO_BENCH_BIG_DIR");
+        folder = (std::filesystem::path(base && *base ? base : "/tmp/velmaro-bench-big") / name).string();
+        const std::string done = folder + ".complete";
+        const bool made = std::filesystem::exists(done);
+        if (!made) {
+            std::filesystem::remove_all(folder);
+            for (int s = 0; s < 100; ++s)
+                std::filesystem::create_directories(folder + "/sub" + std::to_string(s));
+        }
+        std::mt19937 random(17);
+        for (int i = 0; i < count; ++i) {
+            const std::string path = folder + "/sub" + std::to_string(i % 100) + "/dog" + std::to_string(i) + ".dg4";
+            files.push_back(path);
+            if (made)
+                continue;
+            DogRecord r;
+            const std::string n = std::to_string(i);
+            r.Name = "Dog " + n;
+            r.Registration = "REG-" + n;
+            r.Gender = i % 2 ? "F" : "M";
+            r.Breed = "Beagle";
+            r.DateBorn = "2015-04-0" + std::to_string(i % 9 + 1);
+            const int generation = i / perGeneration;
+            if (generation > 0) {
+                const int back = generation > 1 && random() % 5 == 0 ? 2 : 1;
+                const int sire = (generation - back) * perGeneration + 2 * static_cast<int>(random() % static_cast<unsigned>(sires));
+                const int dam = (generation - 1) * perGeneration + 2 * static_cast<int>(random() % static_cast<unsigned>(perGeneration / 2)) + 1;
+                r.SireName = "Dog " + std::to_string(sire);
+                r.SireRegistration = "REG-" + std::to_string(sire);
+                r.DamName = "Dog " + std::to_string(dam);
+                r.DamRegistration = "REG-" + std::to_string(dam);
+            }
+            r.Breeding.push_back({"2019-01-01", "Partner", "2019-03-01", "L-1", "4"});
+            r.Medical.push_back({"2018-05-01", "yes", "2018-06-01", "clear", "note"});
+            std::ofstream(path, std::ios::binary) << recordToXml(r);
+        }
+        if (!made)
+            std::ofstream(done) << "made\n";
+    }
+};
+
+BigKennel &big100k()
+{
+    static BigKennel k("k100k-25g", 100000, 4000, 200);
+    return k;
+}
+
+BigKennel &big10k50()
+{
+    static BigKennel k("k10k-50g-20sires", 10000, 200, 20);
+    return k;
+}
+
+BigKennel &bigOf(const benchmark::State &state) { return state.range(0) == 0 ? big100k() : big10k50(); }
+
+void setBigLabel(benchmark::State &state) { state.SetLabel(state.range(0) == 0 ? "100k dogs, 25 generations" : "10k dogs, 50 generations, 20 sires"); }
+
+const Kennel &bigLinked(int which)
+{
+    static std::unique_ptr<Kennel> kennels[2];
+    if (!kennels[which]) {
+        KennelScanOptions options;
+        kennels[which] = std::make_unique<Kennel>(scanKennel(which == 0 ? big100k().folder : big10k50().folder, options).dogs);
+    }
+    return *kennels[which];
+}
+
+void BM_BigBareTinyXmlLoadFileLoop(benchmark::State &state)
+{
+    setBigLabel(state);
+    const std::vector<std::string> &files = bigOf(state).files;
+    for (auto _ : state)
+        for (const std::string &file : files) {
+            TiXmlDocument document;
+            benchmark::DoNotOptimize(document.LoadFile(file.c_str()));
+        }
+}
+BENCHMARK(BM_BigBareTinyXmlLoadFileLoop)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline of the COI goals: the cold scan of the folder on every core, and linking its dogs.
+void BM_BigColdScanAndLink(benchmark::State &state)
+{
+    setBigLabel(state);
+    const std::string folder = bigOf(state).folder;
+    for (auto _ : state) {
+        const Kennel kennel(scanKennel(folder).dogs);
+        benchmark::DoNotOptimize(kennel.animalCount());
+    }
+}
+BENCHMARK(BM_BigColdScanAndLink)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every dog's COI and completeness at once, at 10 generations and over every generation; the peak
+// memory it adds beyond the linked kennel, per dog, as a counter.
+void everyDogsCoi(benchmark::State &state, int generations)
+{
+    setBigLabel(state);
+    const Kennel &kennel = bigLinked(static_cast<int>(state.range(0)));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    double sum = 0;
+    for (auto _ : state) {
+        const std::vector<DogCoi> figures = coiOfEveryDog(kennel, generations);
+        for (const DogCoi &f : figures)
+            sum += f.coi;
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    state.counters["meanCoi"] = sum / kennel.size();
+    state.counters["peakBytesPerDog"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss) * 1024.0 / kennel.size();
+}
+
+void BM_BigEveryDogsCoiTenGenerations(benchmark::State &state) { everyDogsCoi(state, 10); }
+BENCHMARK(BM_BigEveryDogsCoiTenGenerations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BigEveryDogsCoiEveryGeneration(benchmark::State &state) { everyDogsCoi(state, 1 << 20); }
+BENCHMARK(BM_BigEveryDogsCoiEveryGeneration)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One pedigree's COI and common ancestors at 40 generations: the youngest dog.
+void BM_BigOnePedigreeFortyGenerations(benchmark::State &state)
+{
+    setBigLabel(state);
+    const Kennel &kennel = bigLinked(static_cast<int>(state.range(0)));
+    const int dog = kennel.findByRegistration("REG-" + std::to_string(bigOf(state).dogs - 1));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    double coi = 0;
+    for (auto _ : state) {
+        const Inbreeding f = inbreedingOf(kennel, dog, kMaxGenerations);
+        coi = f.coi;
+        benchmark::DoNotOptimize(f.commonAncestors.size());
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    state.counters["coi"] = coi;
+    state.counters["peakBytesPerDog"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss) * 1024.0 / kennel.size();
+}
+BENCHMARK(BM_BigOnePedigreeFortyGenerations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

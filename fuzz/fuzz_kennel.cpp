@@ -2,7 +2,8 @@
 // checksum it would carry, so the fuzzer reaches the parser rather than the checksum); what parses
 // must be written back byte for byte. The dogs it holds are then linked, and every dog's COI and a
 // test mating of the first two must stay within 0 and 1, with the common ancestors' shares adding up
-// to the COI, whatever loops and duplicates the links make.
+// to the COI, whatever loops and duplicates the links make; every dog's COI computed for the whole
+// kennel at once must be the one computed for that dog alone.
 #include "FuzzTarget.h"
 
 #include "kennel/KennelScan.h"
@@ -49,12 +50,23 @@ std::string checkKennelInput(std::string_view bytes, const std::string &)
     if (dogs.size() > 200)
         return {};
     const Kennel kennel(std::move(dogs));
-    for (int i = 0; i < kennel.size(); ++i) {
-        const std::string failure = checkCoi(inbreedingOf(kennel, i, kDefaultCoiGenerations), "a dog");
-        if (!failure.empty())
-            return failure;
-        pedigreeOf(kennel, i, kDefaultPedigreeGenerations);
+    for (const int generations : {3, kDefaultCoiGenerations, kMaxGenerations}) {
+        const std::vector<DogCoi> every = coiOfEveryDog(kennel, generations);
+        for (int i = 0; i < kennel.size(); ++i) {
+            const Inbreeding one = inbreedingOf(kennel, i, generations);
+            const std::string failure = checkCoi(one, "a dog");
+            if (!failure.empty())
+                return failure;
+            const DogCoi &all = every[static_cast<std::size_t>(i)];
+            if (std::fabs(all.coi - one.coi) > 1e-12 || all.completeness5 != one.completeness5
+                || all.unknownAncestors != one.unknownAncestors)
+                return "every dog's COI at once differs from one dog's";
+            if (!(one.completeness5 >= 0.0 && one.completeness5 <= 1.0))
+                return "completeness out of range";
+        }
     }
+    for (int i = 0; i < kennel.size(); ++i)
+        pedigreeOf(kennel, i, kDefaultPedigreeGenerations);
     if (kennel.size() >= 2)
         return checkCoi(testMating(kennel, 0, 1, kMaxGenerations), "a test mating");
     return {};

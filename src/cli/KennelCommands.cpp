@@ -8,9 +8,11 @@
 #include "kennel/Pedigree.h"
 #include "kennel/PedigreeHtml.h"
 #include "platform/AtomicFile.h"
+#include "platform/TextEncoding.h"
 #include "platform/XmlFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -23,7 +25,9 @@ namespace velmaro::cli {
 
 namespace {
 
-constexpr const char *kKennelUsage = "usage: velmaro-cli kennel DIR [--json | --csv] [--cache CACHEDIR]\n";
+constexpr const char *kKennelUsage =
+    "usage: velmaro-cli kennel DIR [--json | --csv] [--generations N] [--cache CACHEDIR]\n"
+    "  Every dog's COI looks back N generations (10 without --generations, at most 40).\n";
 constexpr const char *kPedigreeUsage =
     "usage: velmaro-cli pedigree DIR DOG [--generations N] [--json] [--html OUT.html] [--cache CACHEDIR]\n"
     "  The COI looks back N generations (10 without --generations, at most 40); the tree printed,\n"
@@ -106,10 +110,21 @@ struct LoadedKennel {
     Kennel kennel;
 };
 
+// The folder as one spelling, whichever way it was typed ("k", "/abs/k", "/abs/./k/"), so that the
+// scan cache of one is the cache of all.
+std::string oneSpelling(const std::string &dir)
+{
+    std::error_code ec;
+    fs::path path = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+    if (ec || path.empty())
+        return plainFolder(dir);
+    return plainFolder(path.string());
+}
+
 std::optional<LoadedKennel> loadKennel(const std::string &command, const std::string &dir, const std::string &cache)
 {
     LoadedKennel loaded;
-    loaded.folder = plainFolder(dir);
+    loaded.folder = oneSpelling(dir);
     KennelScanOptions options;
     options.cacheFolder = cache;
     KennelScan scan = scanKennel(loaded.folder, options);
@@ -164,10 +179,16 @@ json problemJson(const LoadedKennel &loaded, const KennelProblem &problem)
     return {{"kind", problemKindName(problem.kind)}, {"files", files}, {"message", problem.message}};
 }
 
+std::string latin1Bytes(const std::string &name);
+
 json dogJson(const LoadedKennel &loaded, int dog)
 {
     const KennelDog &d = loaded.kennel.dog(dog);
-    return {{"file", relativeTo(loaded.folder, d.file)}, {"name", d.record.Name}, {"registration", d.record.Registration}};
+    const std::string file = relativeTo(loaded.folder, d.file);
+    json out{{"file", file}, {"name", d.record.Name}, {"registration", d.record.Registration}};
+    if (!isValidUtf8(file))
+        out["fileBytes"] = latin1Bytes(file);
+    return out;
 }
 
 json treeJson(const LoadedKennel &loaded, const PedigreeNode *node)
@@ -185,15 +206,18 @@ json ancestorsJson(const LoadedKennel &loaded, const Inbreeding &inbreeding)
 {
     json ancestors = json::array();
     for (const CommonAncestor &a : inbreeding.commonAncestors) {
-        json entry = dogJson(loaded, a.dog);
+        json entry{{"file", a.dog == kNoDog ? json(nullptr) : json(relativeTo(loaded.folder, loaded.kennel.dog(a.dog).file))},
+                   {"name", a.name},
+                   {"registration", a.registration}};
         entry["contribution"] = a.contribution;
         ancestors.push_back(entry);
     }
     return ancestors;
 }
 
-// The kennel's problems that name one of the given dogs or their ancestors within the generations:
-// what a breeder should check before trusting the pedigree.
+// The kennel's problems about one of the given dogs or their ancestors within the generations
+// (a problem that only names one of them, as the dam of another dog, is not theirs): what a
+// breeder should check before trusting the pedigree.
 std::vector<const KennelProblem *> problemsAround(const Kennel &kennel, const std::vector<int> &dogs, int generations)
 {
     std::unordered_set<std::string> files;
@@ -202,11 +226,24 @@ std::vector<const KennelProblem *> problemsAround(const Kennel &kennel, const st
     std::vector<const KennelProblem *> found;
     for (const KennelProblem &problem : kennel.problems())
         for (const std::string &file : problem.files)
-            if (files.count(file)) {
+            if (files.count(file) && problem.isAbout(file)) {
                 found.push_back(&problem);
                 break;
             }
     return found;
+}
+
+std::string completenessText(double completeness5)
+{
+    return std::to_string(static_cast<int>(completeness5 * 100.0 + 0.5)) + "%";
+}
+
+// "COI (10 generations): 12.50%, pedigree 81% complete (5 generations)"
+std::string coiLine(const std::string &what, int generations, const Inbreeding &inbreeding)
+{
+    return what + " (" + std::to_string(generations) + " generations): " + coiPercent(inbreeding.coi) + ", pedigree "
+        + completenessText(inbreeding.completeness5) + " complete (5 generations), "
+        + std::to_string(inbreeding.unknownAncestors) + " unknown ancestor(s) within " + std::to_string(generations);
 }
 
 void printTree(const PedigreeNode *node, const std::string &label, const std::string &prefix, bool last, bool root)
@@ -228,7 +265,7 @@ void printTree(const PedigreeNode *node, const std::string &label, const std::st
     printTree(node->dam.get(), "Dam", inner, true, false);
 }
 
-void printAncestors(const Kennel &kennel, const Inbreeding &inbreeding)
+void printAncestors(const Inbreeding &inbreeding)
 {
     if (inbreeding.commonAncestors.empty()) {
         std::cout << "Common ancestors: none\n";
@@ -236,10 +273,11 @@ void printAncestors(const Kennel &kennel, const Inbreeding &inbreeding)
     }
     std::cout << "Common ancestors:\n";
     for (const CommonAncestor &a : inbreeding.commonAncestors) {
-        const DogRecord &r = kennel.dog(a.dog).record;
-        std::cout << "  " << r.Name;
-        if (!r.Registration.empty())
-            std::cout << " (" << r.Registration << ")";
+        std::cout << "  " << a.name;
+        if (!a.registration.empty())
+            std::cout << " (" << a.registration << ")";
+        if (a.dog == kNoDog)
+            std::cout << " [not in the kennel]";
         std::cout << ": " << coiPercent(a.contribution) << '\n';
     }
 }
@@ -254,11 +292,161 @@ std::string dump(const json &out) { return out.dump(2, ' ', false, json::error_h
 
 } // namespace
 
+namespace {
+
+// The kennel's JSON written as it goes, shaped (and indented) as nlohmann's dump(2) would write
+// the whole document, so that 100,000 dogs never stand in memory as one JSON tree.
+class JsonStream {
+public:
+    ~JsonStream() { flush(); }
+    void raw(std::string_view text)
+    {
+        m_buffer.append(text.data(), text.size());
+        if (m_buffer.size() > (1u << 16))
+            flush();
+    }
+    void string(std::string_view text)
+    {
+        m_buffer += '"';
+        const std::string valid = isValidUtf8(text) ? std::string() : withValidUtf8(std::string(text));
+        const std::string_view value = valid.empty() ? text : std::string_view(valid);
+        for (const char c : value) {
+            switch (c) {
+            case '"': m_buffer += "\\\""; break;
+            case '\\': m_buffer += "\\\\"; break;
+            case '\b': m_buffer += "\\b"; break;
+            case '\f': m_buffer += "\\f"; break;
+            case '\n': m_buffer += "\\n"; break;
+            case '\r': m_buffer += "\\r"; break;
+            case '\t': m_buffer += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    m_buffer += escape;
+                } else {
+                    m_buffer += c;
+                }
+            }
+        }
+        m_buffer += '"';
+    }
+    void number(double value)
+    {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        m_buffer.append(text, end);
+        if (std::string_view(text, static_cast<std::size_t>(end - text)).find_first_of(".e") == std::string_view::npos)
+            m_buffer += ".0"; // as a JSON number that is a double, never an integer
+    }
+    void number(uint64_t value) { m_buffer += std::to_string(value); }
+    void flush()
+    {
+        std::cout.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+        m_buffer.clear();
+    }
+
+private:
+    std::string m_buffer;
+};
+
+// A file name that is not valid UTF-8, byte for byte as the characters U+0000 to U+00FF (as a
+// script reads it back with .encode("latin-1")).
+std::string latin1Bytes(const std::string &name)
+{
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+void writeKennelJson(const LoadedKennel &loaded, const std::string &folderAsTyped, const std::vector<DogCoi> &figures)
+{
+    const Kennel &kennel = loaded.kennel;
+    // The groups and their fields in the order of the keys, as a JSON object keeps them.
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string DogRecord::*>>>> groups;
+    for (const RecordTextGroup &group : recordTextGroups()) {
+        std::vector<std::pair<std::string, std::string DogRecord::*>> fields;
+        for (const auto &field : group.fields)
+            fields.emplace_back(field.first, field.second);
+        std::sort(fields.begin(), fields.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        groups.emplace_back(group.name, std::move(fields));
+    }
+    std::sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    JsonStream out;
+    out.raw("{\n  \"dogs\": [");
+    for (int i = 0; i < kennel.size(); ++i) {
+        const KennelDog &dog = kennel.dog(i);
+        const DogCoi &figure = figures[static_cast<std::size_t>(i)];
+        out.raw(i == 0 ? "\n    {" : ",\n    {");
+        for (const auto &[name, fields] : groups) {
+            out.raw("\n      ");
+            out.string(name);
+            out.raw(": {");
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                out.raw(f == 0 ? "\n        " : ",\n        ");
+                out.string(fields[f].first);
+                out.raw(": ");
+                out.string(dog.record.*fields[f].second);
+            }
+            out.raw(fields.empty() ? "}," : "\n      },");
+        }
+        out.raw("\n      \"breedingRows\": ");
+        out.number(static_cast<uint64_t>(dog.breedingRows));
+        out.raw(",\n      \"coi\": ");
+        out.number(figure.coi);
+        out.raw(",\n      \"completeness5\": ");
+        out.number(figure.completeness5);
+        const std::string file = relativeTo(loaded.folder, dog.file);
+        out.raw(",\n      \"file\": ");
+        out.string(file);
+        if (!isValidUtf8(file)) {
+            out.raw(",\n      \"fileBytes\": ");
+            out.string(latin1Bytes(file));
+        }
+        out.raw(",\n      \"medicalRows\": ");
+        out.number(static_cast<uint64_t>(dog.medicalRows));
+        out.raw(",\n      \"outcome\": ");
+        out.string(outcomeName(dog.outcome));
+        out.raw(",\n      \"unknownAncestors\": ");
+        out.number(figure.unknownAncestors);
+        out.raw("\n    }");
+    }
+    out.raw(kennel.size() == 0 ? "],\n  \"folder\": " : "\n  ],\n  \"folder\": ");
+    out.string(folderAsTyped);
+    out.raw(",\n  \"problems\": [");
+    bool first = true;
+    for (const KennelProblem &problem : kennel.problems()) {
+        out.raw(first ? "\n    {\n      \"files\": [" : ",\n    {\n      \"files\": [");
+        first = false;
+        for (std::size_t f = 0; f < problem.files.size(); ++f) {
+            out.raw(f == 0 ? "\n        " : ",\n        ");
+            out.string(relativeTo(loaded.folder, problem.files[f]));
+        }
+        out.raw(problem.files.empty() ? "],\n      \"kind\": " : "\n      ],\n      \"kind\": ");
+        out.string(problemKindName(problem.kind));
+        out.raw(",\n      \"message\": ");
+        out.string(problem.message);
+        out.raw("\n    }");
+    }
+    out.raw(first ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+} // namespace
+
 int runKennel(const Arguments &args)
 {
     KennelArguments a;
     std::string error;
-    if (!parseArguments(args, true, false, false, a, error) || a.words.size() != 1) {
+    if (!parseArguments(args, true, false, true, a, error) || a.words.size() != 1) {
         if (!error.empty())
             std::cerr << "velmaro-cli kennel: " << error << '\n';
         std::cerr << kKennelUsage;
@@ -268,27 +456,16 @@ int runKennel(const Arguments &args)
     if (!loaded)
         return kExitFailed;
     const Kennel &kennel = loaded->kennel;
-    const auto &groups = recordTextGroups();
+    const int generations = a.generations.value_or(kDefaultCoiGenerations);
+    const std::vector<DogCoi> figures = coiOfEveryDog(kennel, generations);
 
     if (a.json) {
-        json dogs = json::array();
-        for (const KennelDog &dog : kennel.dogs()) {
-            json entry{{"file", relativeTo(loaded->folder, dog.file)}, {"outcome", outcomeName(dog.outcome)}};
-            for (const RecordTextGroup &group : groups)
-                entry[group.name] = textGroupToJson(dog.record, group);
-            entry["breedingRows"] = dog.breedingRows;
-            entry["medicalRows"] = dog.medicalRows;
-            dogs.push_back(std::move(entry));
-        }
-        json problems = json::array();
-        for (const KennelProblem &problem : kennel.problems())
-            problems.push_back(problemJson(*loaded, problem));
-        std::cout << dump({{"folder", a.words[0]}, {"dogs", dogs}, {"problems", problems}}) << '\n';
+        writeKennelJson(*loaded, a.words[0], figures);
         return kExitOk;
     }
 
     if (a.csv) {
-        const std::string out = kennelCsv(kennel.dogs(), loaded->folder);
+        const std::string out = kennelCsv(kennel.dogs(), loaded->folder, &figures);
         std::cout << out;
         for (const KennelProblem &problem : kennel.problems())
             std::cerr << "velmaro-cli kennel: " << problemKindName(problem.kind) << ": " << problem.message << '\n';
@@ -300,18 +477,26 @@ int runKennel(const Arguments &args)
         std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
         return value;
     };
-    for (const KennelDog &dog : kennel.dogs()) {
+    std::string out;
+    for (int i = 0; i < kennel.size(); ++i) {
+        const KennelDog &dog = kennel.dog(i);
         const DogRecord &r = dog.record;
-        std::cout << cell(relativeTo(loaded->folder, dog.file));
+        out += cell(relativeTo(loaded->folder, dog.file));
         if (!dog.readable()) {
-            std::cout << "\t(" << outcomeName(dog.outcome) << ")\n";
+            out += "\t(" + std::string(outcomeName(dog.outcome)) + ")\n";
             continue;
         }
-        std::cout << '\t' << cell(r.Name) << '\t' << cell(r.Registration) << '\t' << cell(r.Gender) << '\t'
-                  << cell(r.DateBorn) << '\t' << cell(r.Breed) << "\tdam: " << cell(r.DamName) << "\tsire: "
-                  << cell(r.SireName) << '\n';
+        const DogCoi &figure = figures[static_cast<std::size_t>(i)];
+        out += '\t' + cell(r.Name) + '\t' + cell(r.Registration) + '\t' + cell(r.Gender) + '\t' + cell(r.DateBorn) + '\t'
+            + cell(r.Breed) + "\tdam: " + cell(r.DamName) + "\tsire: " + cell(r.SireName) + "\tCOI: " + coiPercent(figure.coi)
+            + "\tpedigree: " + completenessText(figure.completeness5) + '\n';
+        if (out.size() > (1u << 16)) {
+            std::cout << out;
+            out.clear();
+        }
     }
-    std::cout << kennel.size() << " dog(s)\n";
+    std::cout << out << kennel.size() << " dog(s)\n";
+    std::cout << "COI over " << generations << " generations; pedigree: the share of the 62 ancestors within 5 generations that are known\n";
     for (const KennelProblem &problem : kennel.problems())
         std::cout << "Problem (" << problemKindName(problem.kind) << "): " << problem.message << '\n';
     return kExitOk;
@@ -360,6 +545,8 @@ int runPedigree(const Arguments &args)
         std::cout << dump({{"dog", dogJson(*loaded, dog)},
                            {"generations", coiGenerations},
                            {"coi", inbreeding.coi},
+                           {"completeness5", inbreeding.completeness5},
+                           {"unknownAncestors", inbreeding.unknownAncestors},
                            {"commonAncestors", ancestorsJson(*loaded, inbreeding)},
                            {"tree", treeJson(*loaded, tree.get())},
                            {"problems", problemList}})
@@ -367,8 +554,8 @@ int runPedigree(const Arguments &args)
         return kExitOk;
     }
     printTree(tree.get(), "", "", true, true);
-    std::cout << "COI (" << coiGenerations << " generations): " << coiPercent(inbreeding.coi) << '\n';
-    printAncestors(kennel, inbreeding);
+    std::cout << coiLine("COI", coiGenerations, inbreeding) << '\n';
+    printAncestors(inbreeding);
     printProblems(problems);
     return kExitOk;
 }
@@ -394,21 +581,25 @@ int runMating(const Arguments &args)
             return kExitFailed;
         }
     const Kennel &kennel = loaded->kennel;
+    const std::string refusal = matingRefusal(kennel, sire, dam);
+    if (!refusal.empty()) {
+        std::cerr << "velmaro-cli mating: " << refusal << '\n';
+        return kExitFailed;
+    }
     const int generations = a.generations.value_or(kDefaultCoiGenerations);
     const Inbreeding inbreeding = testMating(kennel, sire, dam, generations);
-    const std::vector<KennelProblem> matingProblems = velmaro::matingProblems(kennel, sire, dam);
     const auto problems = problemsAround(kennel, {sire, dam}, generations - 1);
 
     if (a.json) {
         json problemList = json::array();
-        for (const KennelProblem &problem : matingProblems)
-            problemList.push_back(problemJson(*loaded, problem));
         for (const KennelProblem *problem : problems)
             problemList.push_back(problemJson(*loaded, *problem));
         std::cout << dump({{"sire", dogJson(*loaded, sire)},
                            {"dam", dogJson(*loaded, dam)},
                            {"generations", generations},
                            {"coi", inbreeding.coi},
+                           {"completeness5", inbreeding.completeness5},
+                           {"unknownAncestors", inbreeding.unknownAncestors},
                            {"commonAncestors", ancestorsJson(*loaded, inbreeding)},
                            {"problems", problemList}})
                   << '\n';
@@ -417,10 +608,8 @@ int runMating(const Arguments &args)
     const DogRecord &s = kennel.dog(sire).record;
     const DogRecord &d = kennel.dog(dam).record;
     std::cout << "Sire: " << s.Name << " (" << s.Registration << ")\nDam: " << d.Name << " (" << d.Registration << ")\n"
-              << "COI of the litter (" << generations << " generations): " << coiPercent(inbreeding.coi) << '\n';
-    printAncestors(kennel, inbreeding);
-    for (const KennelProblem &problem : matingProblems)
-        std::cout << "Problem (" << problemKindName(problem.kind) << "): " << problem.message << '\n';
+              << coiLine("COI of the litter", generations, inbreeding) << '\n';
+    printAncestors(inbreeding);
     printProblems(problems);
     return kExitOk;
 }

@@ -96,6 +96,8 @@ const char *problemKindName(KennelProblemKind kind)
     case KennelProblemKind::SireIsFemale: return "sire-is-female";
     case KennelProblemKind::OwnAncestor: return "own-ancestor";
     case KennelProblemKind::Unreadable: return "unreadable";
+    case KennelProblemKind::UnknownParent: return "unknown-parent";
+    case KennelProblemKind::AmbiguousParent: return "ambiguous-parent";
     }
     return "";
 }
@@ -189,6 +191,29 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
                                       + ", whose record says female"});
     }
     findOwnAncestors();
+    findUnknownParents();
+    linkAnimals();
+}
+
+bool KennelProblem::isAbout(const std::string &file) const
+{
+    const std::size_t count = std::min(subjects, files.size());
+    return std::find(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(count), file)
+        != files.begin() + static_cast<std::ptrdiff_t>(count);
+}
+
+const std::string &Kennel::animalName(int animal) const
+{
+    if (isDog(animal))
+        return dog(animal).record.Name;
+    return m_outside[static_cast<std::size_t>(animal - size())].name;
+}
+
+const std::string &Kennel::animalRegistration(int animal) const
+{
+    if (isDog(animal))
+        return dog(animal).record.Registration;
+    return m_outside[static_cast<std::size_t>(animal - size())].registration;
 }
 
 int Kennel::linkParent(const std::string &registration, const std::string &name) const
@@ -318,6 +343,233 @@ void Kennel::findOwnAncestors()
         problem.message = group.size() == 1 ? describeDog(dog(group.front())) + " is its own parent"
                                             : "These dogs are their own ancestors: " + names;
         m_problems.push_back(std::move(problem));
+    }
+}
+
+namespace {
+
+// The Levenshtein distance of a and b when it is at most limit, else limit + 1.
+std::size_t editDistanceWithin(const std::string &a, const std::string &b, std::size_t limit)
+{
+    const std::size_t n = a.size();
+    const std::size_t m = b.size();
+    if ((n > m ? n - m : m - n) > limit)
+        return limit + 1;
+    std::vector<std::size_t> row(m + 1);
+    for (std::size_t j = 0; j <= m; ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        std::size_t best = row[0];
+        for (std::size_t j = 1; j <= m; ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+            best = std::min(best, row[j]);
+        }
+        if (best > limit)
+            return limit + 1;
+    }
+    return row[m];
+}
+
+// Comparing every unknown registration with every registration of the kennel is kept within this
+// many comparisons; past it only the same-name candidates are offered.
+constexpr std::size_t kNearRegistrationBudget = 20'000'000;
+constexpr std::size_t kMostCandidates = 3;
+
+} // namespace
+
+// A parent given by a registration or name that no dog has is an animal of its own (an outside
+// stud dog named by several litters is one sire to all of them), and a problem for each dog that
+// names it, with the dogs it may have been meant to be. A name several dogs share links nothing.
+void Kennel::findUnknownParents()
+{
+    const int count = size();
+    m_animalDam = m_dam;
+    m_animalSire = m_sire;
+    std::unordered_map<std::string, int> outsideByKey;
+    // The duplicate-registration problems by the registration they share, to list the offspring
+    // that name it.
+    std::unordered_map<std::string, std::size_t> duplicateByKey;
+    std::unordered_map<std::string, std::size_t> duplicateByFile;
+    for (std::size_t p = 0; p < m_problems.size(); ++p)
+        if (m_problems[p].kind == KennelProblemKind::DuplicateRegistration) {
+            m_problems[p].subjects = m_problems[p].files.size();
+            duplicateByFile.emplace(m_problems[p].files.front(), p);
+        }
+    for (int i = 0; i < count && !duplicateByFile.empty(); ++i) {
+        const auto it = duplicateByFile.find(dog(i).file);
+        if (it != duplicateByFile.end() && dog(i).readable())
+            duplicateByKey[linkKey(dog(i).record.Registration)] = it->second;
+    }
+    std::vector<std::size_t> namedByChildren(m_problems.size(), 0);
+
+    // Registrations by length, for the near-miss candidates.
+    std::unordered_map<std::size_t, std::vector<int>> byLength;
+    std::size_t registered = 0;
+    for (const auto &[key, holder] : m_byRegistration)
+        if (holder != kAmbiguous) {
+            byLength[key.size()].push_back(holder);
+            ++registered;
+        }
+    for (auto &[length, holders] : byLength)
+        std::sort(holders.begin(), holders.end());
+    std::unordered_map<std::string, std::vector<int>> nearCache;
+    std::size_t comparisons = 0;
+    const auto nearRegistrations = [&](const std::string &key) -> const std::vector<int> & {
+        const auto cached = nearCache.find(key);
+        if (cached != nearCache.end())
+            return cached->second;
+        std::vector<int> &found = nearCache[key];
+        if (comparisons + registered > kNearRegistrationBudget)
+            return found;
+        std::vector<std::pair<std::size_t, int>> scored;
+        for (std::size_t length = key.size() > 2 ? key.size() - 2 : 0; length <= key.size() + 2; ++length) {
+            const auto bucket = byLength.find(length);
+            if (bucket == byLength.end())
+                continue;
+            for (int holder : bucket->second) {
+                ++comparisons;
+                const std::size_t distance = editDistanceWithin(key, linkKey(dog(holder).record.Registration), 2);
+                if (distance <= 2)
+                    scored.emplace_back(distance, holder);
+            }
+        }
+        // Only the nearest: a registration one edit away says more than any two edits away.
+        std::sort(scored.begin(), scored.end());
+        for (std::size_t i = 0; i < scored.size() && i < kMostCandidates && scored[i].first == scored[0].first; ++i)
+            found.push_back(scored[i].second);
+        return found;
+    };
+
+    for (int i = 0; i < count; ++i) {
+        const KennelDog &d = dog(i);
+        if (!d.readable())
+            continue;
+        for (const bool isDam : {true, false}) {
+            // A dog given as its own parent stays a problem (own-ancestor) but counts as unknown.
+            int &animalLink = isDam ? m_animalDam[static_cast<std::size_t>(i)] : m_animalSire[static_cast<std::size_t>(i)];
+            if (animalLink == i)
+                animalLink = kNoDog;
+            if ((isDam ? dam(i) : sire(i)) != kNoDog)
+                continue;
+            const std::string &registration = isDam ? d.record.DamRegistration : d.record.SireRegistration;
+            const std::string &name = isDam ? d.record.DamName : d.record.SireName;
+            const std::string registrationKey = linkKey(registration);
+            const std::string nameKey = linkKey(name);
+            const char *role = isDam ? "dam" : "sire";
+            if (!registrationKey.empty()) {
+                const auto duplicate = duplicateByKey.find(registrationKey);
+                if (duplicate != duplicateByKey.end()) {
+                    m_problems[duplicate->second].files.push_back(d.file);
+                    ++namedByChildren[duplicate->second];
+                    continue;
+                }
+            } else if (nameKey.empty()) {
+                continue;
+            } else {
+                const auto named = m_byName.find(nameKey);
+                if (named != m_byName.end() && named->second == kAmbiguous) {
+                    KennelProblem problem{KennelProblemKind::AmbiguousParent, {d.file}, {}, 1};
+                    for (int j = 0; j < count; ++j)
+                        if (dog(j).readable() && linkKey(dog(j).record.Name) == nameKey)
+                            problem.files.push_back(dog(j).file);
+                    problem.message = "The " + std::string(role) + " of " + describeDog(d) + " is given as \"" + name
+                        + "\", the name of " + std::to_string(problem.files.size() - 1)
+                        + " dogs, so it is not linked; give its registration";
+                    m_problems.push_back(std::move(problem));
+                    continue;
+                }
+            }
+
+            // No dog has it: one outside animal for every dog that names it the same way.
+            const std::string outsideKey = registrationKey.empty() ? "n:" + nameKey : "r:" + registrationKey;
+            const auto [slot, added] = outsideByKey.emplace(outsideKey, static_cast<int>(count + m_outside.size()));
+            if (added)
+                m_outside.push_back({name, registrationKey.empty() ? std::string() : registration});
+            animalLink = slot->second;
+
+            KennelProblem problem{KennelProblemKind::UnknownParent, {d.file}, {}, 1};
+            std::vector<int> candidates;
+            if (!registrationKey.empty())
+                candidates = nearRegistrations(registrationKey);
+            if (!nameKey.empty()) {
+                const auto named = m_byName.find(nameKey);
+                if (named != m_byName.end() && named->second != kAmbiguous
+                    && std::find(candidates.begin(), candidates.end(), named->second) == candidates.end())
+                    candidates.push_back(named->second);
+            }
+            problem.message = "The " + std::string(role) + " of " + describeDog(d) + ", "
+                + (registrationKey.empty() ? "\"" + name + "\"" : "registration \"" + registration + "\"")
+                + ", is not a dog of the kennel";
+            std::string offered;
+            for (int candidate : candidates) {
+                problem.files.push_back(dog(candidate).file);
+                offered += (offered.empty() ? "" : " or ") + describeDog(dog(candidate));
+                if (!dog(candidate).record.Registration.empty())
+                    offered += " (" + dog(candidate).record.Registration + ")";
+            }
+            if (!offered.empty())
+                problem.message += "; did you mean " + offered + "?";
+            m_problems.push_back(std::move(problem));
+        }
+    }
+    for (std::size_t p = 0; p < namedByChildren.size(); ++p)
+        if (namedByChildren[p] > 0)
+            m_problems[p].message += "; " + std::to_string(namedByChildren[p]) + " dog(s) name it as a parent";
+}
+
+// Orders the animals parents first by a walk up the links that leaves out a link back to an
+// animal still on the walk (so a loop of own ancestors stops there), and finds each one's depth.
+void Kennel::linkAnimals()
+{
+    const int total = size() + static_cast<int>(m_outside.size());
+    m_animalDam.resize(static_cast<std::size_t>(total), kNoDog);
+    m_animalSire.resize(static_cast<std::size_t>(total), kNoDog);
+    m_rank.assign(static_cast<std::size_t>(total), -1);
+    m_depth.assign(static_cast<std::size_t>(total), 0);
+    m_oldestFirst.clear();
+    m_oldestFirst.reserve(static_cast<std::size_t>(total));
+    enum : char { kNew, kOnWalk, kDone };
+    std::vector<char> state(static_cast<std::size_t>(total), kNew);
+    struct Frame {
+        int animal;
+        int edge;
+    };
+    std::vector<Frame> frames;
+    for (int start = 0; start < total; ++start) {
+        if (state[static_cast<std::size_t>(start)] != kNew)
+            continue;
+        state[static_cast<std::size_t>(start)] = kOnWalk;
+        frames.push_back({start, 0});
+        while (!frames.empty()) {
+            Frame &frame = frames.back();
+            const auto at = static_cast<std::size_t>(frame.animal);
+            if (frame.edge < 2) {
+                int &link = frame.edge++ == 0 ? m_animalDam[at] : m_animalSire[at];
+                if (link == kNoDog)
+                    continue;
+                const char parentState = state[static_cast<std::size_t>(link)];
+                if (parentState == kOnWalk)
+                    link = kNoDog;
+                else if (parentState == kNew) {
+                    state[static_cast<std::size_t>(link)] = kOnWalk;
+                    frames.push_back({link, 0});
+                }
+                continue;
+            }
+            state[at] = kDone;
+            int depth = 0;
+            for (int parent : {m_animalDam[at], m_animalSire[at]})
+                if (parent != kNoDog)
+                    depth = std::max(depth, m_depth[static_cast<std::size_t>(parent)] + 1);
+            m_depth[at] = depth;
+            m_rank[at] = static_cast<int>(m_oldestFirst.size());
+            m_oldestFirst.push_back(frame.animal);
+            frames.pop_back();
+        }
     }
 }
 

@@ -35,12 +35,25 @@ struct KennelDog {
 // Keeps of a loaded record only what the kennel holds.
 KennelDog kennelDogFrom(std::string file, const RecordLoad &load);
 
-enum class KennelProblemKind { DuplicateRegistration, DamIsMale, SireIsFemale, OwnAncestor, Unreadable };
+enum class KennelProblemKind {
+    DuplicateRegistration,
+    DamIsMale,
+    SireIsFemale,
+    OwnAncestor,
+    Unreadable,
+    UnknownParent,
+    AmbiguousParent
+};
 
 struct KennelProblem {
     KennelProblemKind kind;
     std::vector<std::string> files; // full paths, in kennel order
     std::string message;
+    // The first this many files are the dogs the problem is about (the dog whose parent is wrong,
+    // the dogs sharing a registration); the rest are only named in it (the parent, the offspring).
+    std::size_t subjects = static_cast<std::size_t>(-1);
+
+    bool isAbout(const std::string &file) const;
 };
 
 // "duplicate-registration", "dam-is-male", ... as the command line writes them.
@@ -79,9 +92,28 @@ public:
     // The problems that name the given dog's file.
     std::vector<const KennelProblem *> problemsOf(int index) const;
 
+    // The animals the COI is computed over: the dogs (0 to size() - 1), then the parents named by a
+    // registration (or, without one, a name) that no dog has, each once however many offspring
+    // name it. Their links leave out what cannot count: a dog given as its own parent, and the one
+    // link of a loop of dogs that are their own ancestors by which the walk came round again.
+    int animalCount() const { return static_cast<int>(m_animalDam.size()); }
+    int animalDam(int animal) const { return m_animalDam[static_cast<std::size_t>(animal)]; }
+    int animalSire(int animal) const { return m_animalSire[static_cast<std::size_t>(animal)]; }
+    bool isDog(int animal) const { return animal >= 0 && animal < size(); }
+    const std::string &animalName(int animal) const;
+    const std::string &animalRegistration(int animal) const;
+    // Parents come before their offspring in this order (0 for the oldest).
+    int animalRank(int animal) const { return m_rank[static_cast<std::size_t>(animal)]; }
+    // The animals from the oldest to the youngest.
+    const std::vector<int> &animalsOldestFirst() const { return m_oldestFirst; }
+    // The generations of known ancestors above an animal along its longest line (0: no parent known).
+    int animalDepth(int animal) const { return m_depth[static_cast<std::size_t>(animal)]; }
+
 private:
     int linkParent(const std::string &registration, const std::string &name) const;
     void findOwnAncestors();
+    void linkAnimals();
+    void findUnknownParents();
 
     std::vector<KennelDog> m_dogs;
     std::vector<int> m_dam;
@@ -90,6 +122,17 @@ private:
     // Link key to the dog that has it, or kAmbiguous when several have it.
     std::unordered_map<std::string, int> m_byRegistration;
     std::unordered_map<std::string, int> m_byName;
+    // Parents without a record of their own, from animal size().
+    struct OutsideParent {
+        std::string name;
+        std::string registration;
+    };
+    std::vector<OutsideParent> m_outside;
+    std::vector<int> m_animalDam;
+    std::vector<int> m_animalSire;
+    std::vector<int> m_rank;
+    std::vector<int> m_oldestFirst;
+    std::vector<int> m_depth;
 };
 
 } // namespace velmaro

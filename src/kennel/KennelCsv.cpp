@@ -2,6 +2,8 @@
 #include "kennel/KennelCsv.h"
 
 #include "kennel/KennelFilter.h"
+#include "kennel/Pedigree.h"
+#include "kennel/PedigreeHtml.h"
 #include "platform/TextEncoding.h"
 #include "record/RecordFields.h"
 
@@ -24,20 +26,27 @@ std::string csvField(const std::string &text)
     return out + "\"";
 }
 
-std::string kennelCsv(const std::vector<KennelDog> &dogs, const std::string &folder)
+std::string kennelCsv(const std::vector<KennelDog> &dogs, const std::string &folder, const std::vector<DogCoi> *figures)
 {
     const auto &groups = recordTextGroups();
     std::string out = "file,outcome";
     for (const RecordTextGroup &group : groups)
         for (const auto &field : group.fields)
             out += std::string(",") + field.first;
-    out += ",breedingRows,medicalRows\r\n";
-    for (const KennelDog &dog : dogs) {
+    out += ",breedingRows,medicalRows";
+    out += figures ? ",COI,Pedigree complete\r\n" : "\r\n";
+    for (std::size_t i = 0; i < dogs.size(); ++i) {
+        const KennelDog &dog = dogs[i];
         out += csvField(kennelCell(dog, KennelColumn::File, folder)) + "," + loadOutcomeName(dog.outcome);
         for (const RecordTextGroup &group : groups)
             for (const auto &field : group.fields)
                 out += "," + csvField(dog.record.*field.second);
-        out += "," + std::to_string(dog.breedingRows) + "," + std::to_string(dog.medicalRows) + "\r\n";
+        out += "," + std::to_string(dog.breedingRows) + "," + std::to_string(dog.medicalRows);
+        if (figures && dog.readable())
+            out += "," + coiPercent((*figures)[i].coi) + "," + coiPercent((*figures)[i].completeness5);
+        else if (figures)
+            out += ",,";
+        out += "\r\n";
     }
     return out;
 }

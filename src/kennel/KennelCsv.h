@@ -8,8 +8,12 @@
 
 namespace velmaro {
 
-// File names are written relative to folder.
-std::string kennelCsv(const std::vector<KennelDog> &dogs, const std::string &folder);
+struct DogCoi;
+
+// File names are written relative to folder. With figures (one per dog), the columns "COI" and
+// "Pedigree complete" follow, as percentages with two decimals.
+std::string kennelCsv(const std::vector<KennelDog> &dogs, const std::string &folder,
+                      const std::vector<DogCoi> *figures = nullptr);
 
 // A field quoted when it holds a comma, a quote or a line break; bytes that are not UTF-8 become
 // U+FFFD, and a value that starts with =, +, -, @, a tab or a carriage return gets a leading ' so that

@@ -226,7 +226,9 @@ std::string normalFolder(const std::string &folder)
     fs::path path = fs::absolute(folder, ec);
     if (ec)
         path = folder;
-    std::string text = path.lexically_normal().string();
+    // Every spelling of the folder ("k", "/abs/k", "/abs/./k/", a link to it) keys one cache.
+    const fs::path canonical = fs::weakly_canonical(path, ec);
+    std::string text = (ec || canonical.empty() ? path.lexically_normal() : canonical).string();
     while (text.size() > 1 && text.back() == kPathSeparator)
         text.pop_back();
     return text;

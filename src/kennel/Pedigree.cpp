@@ -1,15 +1,21 @@
 // Pedigree trees and the coefficient of inbreeding, computed through kinship coefficients.
 //
-// The ancestors taken in are those within the given number of generations of the litter (by their
-// nearest path); a parent further back is an unknown founder. Inside that set the kinship f(a, b)
-// follows the usual recursion: f(a, a) = (1 + f(sire a, dam a)) / 2, and for a younger than b,
-// f(a, b) = (f(sire a, b) + f(dam a, b)) / 2. Memoised by pair, the work grows with the number of
-// ancestors in the pedigree, never with the number of paths through it.
+// The generations are counted along each line: every ancestor is tagged with the number of
+// generations still known above it on the line that reaches it (r), and its parents are known only
+// while r > 0. A tag is never more than the animal's own depth, so every tag that sees the whole
+// pedigree above an animal is one and the same. On these tagged animals the kinship follows the
+// usual recursion: for a younger than b, f(a, b) = (f(sire a, b) + f(dam a, b)) / 2, and two tags
+// of one animal are that animal, f = (1 + F) / 2 with F over the smaller tag (its deeper place).
+// Up to PlaceCoi::kMostGenerations the same figure is Wright's sum over the places of a pedigree,
+// which costs less; over every generation, Colleau's indirect method gives every animal's F at once.
 #include "kennel/Pedigree.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <limits>
+#include <unordered_map>
 
 namespace velmaro {
 
@@ -73,6 +79,12 @@ public:
         return at;
     }
     double value(std::size_t at) const { return m_values[at]; }
+    std::size_t size() const { return m_count; }
+    void clear()
+    {
+        std::fill(m_keys.begin(), m_keys.end(), kEmpty);
+        m_count = 0;
+    }
     void put(uint64_t key, double value)
     {
         if ((m_count + 1) * 2 > m_keys.size())
@@ -110,121 +122,444 @@ private:
     std::size_t m_count = 0;
 };
 
-// The ancestors of one litter within the generations, numbered so that a parent always comes
-// before its offspring, with the kinship of any two of them.
-class KinshipTable {
-public:
-    KinshipTable(const Kennel &kennel, int sire, int dam, int generations) : m_memo(1024)
-    {
-        const auto at = [](int dog) { return static_cast<std::size_t>(dog); };
-        // Nearest generation of every ancestor, breadth first from the litter's parents.
-        std::vector<int> generation(at(kennel.size()), 0);
-        std::vector<int> queue;
-        for (int parent : {sire, dam})
-            if (parent != kNoDog && generation[at(parent)] == 0) {
-                generation[at(parent)] = 1;
-                queue.push_back(parent);
-            }
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            const int d = queue[i];
-            const int g = generation[at(d)];
-            if (g >= generations)
-                continue;
-            for (int parent : {kennel.dam(d), kennel.sire(d)})
-                if (parent != kNoDog && generation[at(parent)] == 0) {
-                    generation[at(parent)] = g + 1;
-                    queue.push_back(parent);
-                }
-        }
 
-        // Parents before offspring: the order in which a depth-first walk up the links finishes
-        // with each dog. A link back to a dog still on the walk (a dog that is its own ancestor) is
-        // left out, so the pedigree stops there.
-        enum : char { kNew, kOnWalk, kDone };
-        std::vector<char> state(at(kennel.size()), kNew);
-        m_local.assign(at(kennel.size()), -1);
-        struct Frame {
-            int dog;
-            int edge;
+// The animals of one litter's pedigree, each with the generations still known above it, numbered
+// parents first, with the kinship of any two. The self-kinships (1 + F) / 2 of the animals can be
+// shared between litters through selfMemo (keyed by animal and tag), and those over every
+// generation taken from full.
+class TaggedPedigree {
+public:
+    TaggedPedigree(const Kennel &kennel, const std::vector<std::pair<int, int>> &roots,
+                   const std::vector<double> *full = nullptr,
+                   std::unordered_map<uint64_t, double> *selfMemo = nullptr)
+        : m_kennel(kennel), m_full(full), m_selfMemo(selfMemo)
+    {
+        std::unordered_map<uint64_t, int> index;
+        const auto add = [&](int animal, int remaining) {
+            remaining = std::min(remaining, kennel.animalDepth(animal));
+            const auto [it, added] = index.emplace(key(animal, remaining), static_cast<int>(m_nodes.size()));
+            if (added)
+                m_nodes.push_back({animal, remaining, -1, -1});
+            return it->second;
         };
-        std::vector<Frame> frames;
-        std::vector<std::pair<int, int>> kept(at(kennel.size()), {kNoDog, kNoDog}); // (dam, sire) walked
-        for (int root : queue) {
-            if (state[at(root)] != kNew)
+        for (const auto &[animal, remaining] : roots)
+            if (animal != kNoDog)
+                m_roots.push_back(add(animal, std::max(remaining, 0)));
+            else
+                m_roots.push_back(-1);
+        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+            if (m_nodes[i].remaining == 0)
                 continue;
-            frames.push_back({root, 0});
-            state[at(root)] = kOnWalk;
-            while (!frames.empty()) {
-                Frame &frame = frames.back();
-                const bool expands = generation[at(frame.dog)] < generations;
-                if (expands && frame.edge < 2) {
-                    const int edge = frame.edge++;
-                    const int parent = edge == 0 ? kennel.dam(frame.dog) : kennel.sire(frame.dog);
-                    if (parent == kNoDog || state[at(parent)] == kOnWalk)
-                        continue;
-                    (edge == 0 ? kept[at(frame.dog)].first : kept[at(frame.dog)].second) = parent;
-                    if (state[at(parent)] == kNew) {
-                        state[at(parent)] = kOnWalk;
-                        frames.push_back({parent, 0});
-                    }
-                    continue;
-                }
-                state[at(frame.dog)] = kDone;
-                m_local[at(frame.dog)] = static_cast<int>(m_dogs.size());
-                m_dogs.push_back(frame.dog);
-                frames.pop_back();
-            }
+            const int animal = m_nodes[i].animal;
+            const int next = m_nodes[i].remaining - 1;
+            const int damAnimal = kennel.animalDam(animal);
+            const int sireAnimal = kennel.animalSire(animal);
+            const int damNode = damAnimal == kNoDog ? -1 : add(damAnimal, next);
+            const int sireNode = sireAnimal == kNoDog ? -1 : add(sireAnimal, next);
+            m_nodes[i].dam = damNode;
+            m_nodes[i].sire = sireNode;
         }
-        m_dam.resize(m_dogs.size());
-        m_sire.resize(m_dogs.size());
-        for (std::size_t i = 0; i < m_dogs.size(); ++i) {
-            const auto &[damOf, sireOf] = kept[at(m_dogs[i])];
-            m_dam[i] = damOf == kNoDog ? -1 : m_local[at(damOf)];
-            m_sire[i] = sireOf == kNoDog ? -1 : m_local[at(sireOf)];
+        // Parents first; the tags of one animal side by side, the smallest first.
+        std::vector<int> order(m_nodes.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const Node &x = m_nodes[static_cast<std::size_t>(a)];
+            const Node &y = m_nodes[static_cast<std::size_t>(b)];
+            const int rx = kennel.animalRank(x.animal);
+            const int ry = kennel.animalRank(y.animal);
+            return rx != ry ? rx < ry : x.remaining < y.remaining;
+        });
+        std::vector<int> place(m_nodes.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            place[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+        std::vector<Node> sorted(m_nodes.size());
+        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+            Node node = m_nodes[i];
+            node.dam = node.dam < 0 ? -1 : place[static_cast<std::size_t>(node.dam)];
+            node.sire = node.sire < 0 ? -1 : place[static_cast<std::size_t>(node.sire)];
+            sorted[static_cast<std::size_t>(place[i])] = node;
         }
-        m_self.assign(m_dogs.size(), -1.0);
-        m_memo = PairMemo(m_dogs.size() * 16);
+        m_nodes = std::move(sorted);
+        for (int &root : m_roots)
+            root = root < 0 ? -1 : place[static_cast<std::size_t>(root)];
+        m_self.assign(m_nodes.size(), -1.0);
     }
 
-    int local(int dog) const { return m_local[static_cast<std::size_t>(dog)]; }
-    int kennelDog(int localIndex) const { return m_dogs[static_cast<std::size_t>(localIndex)]; }
-    int localDam(int i) const { return m_dam[static_cast<std::size_t>(i)]; }
-    int localSire(int i) const { return m_sire[static_cast<std::size_t>(i)]; }
-    int count() const { return static_cast<int>(m_dogs.size()); }
+    int root(std::size_t i) const { return m_roots[i]; }
+    int count() const { return static_cast<int>(m_nodes.size()); }
+    int animal(int node) const { return m_nodes[static_cast<std::size_t>(node)].animal; }
+    int dam(int node) const { return m_nodes[static_cast<std::size_t>(node)].dam; }
+    int sire(int node) const { return m_nodes[static_cast<std::size_t>(node)].sire; }
 
     double kinship(int a, int b)
     {
         if (a < 0 || b < 0)
             return 0.0;
-        if (a == b) {
-            double &self = m_self[static_cast<std::size_t>(a)];
-            if (self < 0.0)
-                self = 0.5 * (1.0 + kinship(localSire(a), localDam(a)));
-            return self;
-        }
-        if (a < b)
+        if (a > b)
             std::swap(a, b);
-        const uint64_t key = (static_cast<uint64_t>(a) << 32) | static_cast<uint32_t>(b);
+        // Two tags of one animal: the animal itself, at its deeper place (the smaller tag, first).
+        if (animal(a) == animal(b))
+            return self(a);
+        const uint64_t pair = (static_cast<uint64_t>(b) << 32) | static_cast<uint32_t>(a);
+        bool found = false;
+        const std::size_t at = m_memo.slot(pair, found);
+        if (found)
+            return m_memo.value(at);
+        // b is never an ancestor of a here, since parents are numbered before their offspring.
+        const double value = 0.5 * (kinship(sire(b), a) + kinship(dam(b), a));
+        m_memo.put(pair, value);
+        return value;
+    }
+
+    // (1 + F) / 2 of a tagged animal.
+    double self(int a)
+    {
+        double &value = m_self[static_cast<std::size_t>(a)];
+        if (value >= 0.0)
+            return value;
+        const Node &node = m_nodes[static_cast<std::size_t>(a)];
+        if (m_full && node.remaining == m_kennel.animalDepth(node.animal)) {
+            value = 0.5 * (1.0 + (*m_full)[static_cast<std::size_t>(node.animal)]);
+            return value;
+        }
+        const uint64_t k = key(node.animal, node.remaining);
+        if (m_selfMemo) {
+            const auto it = m_selfMemo->find(k);
+            if (it != m_selfMemo->end())
+                return value = it->second;
+        }
+        value = 0.5 * (1.0 + kinship(node.sire, node.dam));
+        if (m_selfMemo)
+            m_selfMemo->emplace(k, value);
+        return value;
+    }
+
+private:
+    struct Node {
+        int animal;
+        int remaining;
+        int dam;
+        int sire;
+    };
+    static uint64_t key(int animal, int remaining)
+    {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(animal)) << 32) | static_cast<uint32_t>(remaining);
+    }
+    const Kennel &m_kennel;
+    const std::vector<double> *m_full;
+    std::unordered_map<uint64_t, double> *m_selfMemo;
+    std::vector<Node> m_nodes;
+    std::vector<int> m_roots;
+    std::vector<double> m_self;
+    PairMemo m_memo{1024};
+};
+
+// The kinship of tagged animals for a whole kennel at once, so that the many dogs that share most of
+// their ancestors at the same generations (a litter, a generation of one breeding) share the work:
+// pairs are memoised by animal and tag, and the memo is emptied whenever it passes its budget.
+class KennelCutKinship {
+public:
+    KennelCutKinship(const Kennel &kennel, const std::vector<double> &full, std::size_t budget)
+        : m_kennel(kennel), m_full(full), m_budget(budget), m_memo(std::min<std::size_t>(budget, 1u << 16))
+    {
+    }
+
+    // The kinship of two animals with the generations still known above each.
+    double kinship(int a, int ra, int b, int rb)
+    {
+        if (a == kNoDog || b == kNoDog)
+            return 0.0;
+        ra = std::min(ra, m_kennel.animalDepth(a));
+        rb = std::min(rb, m_kennel.animalDepth(b));
+        if (a == b)
+            return self(a, std::min(ra, rb));
+        if (m_kennel.animalRank(a) < m_kennel.animalRank(b)) {
+            std::swap(a, b);
+            std::swap(ra, rb);
+        }
+        // a is the younger, never an ancestor of b.
+        if (ra == 0)
+            return 0.0;
+        const uint64_t key = (tagged(a, ra) << 32) | tagged(b, rb);
         bool found = false;
         const std::size_t at = m_memo.slot(key, found);
         if (found)
             return m_memo.value(at);
-        // a is never an ancestor of b here, since parents are numbered before their offspring.
-        const double value = 0.5 * (kinship(localSire(a), b) + kinship(localDam(a), b));
+        const double value = 0.5 * (kinship(m_kennel.animalSire(a), ra - 1, b, rb) + kinship(m_kennel.animalDam(a), ra - 1, b, rb));
         m_memo.put(key, value);
         return value;
     }
 
-    double inbreeding(int a) { return kinship(localSire(a), localDam(a)); }
+    // Between two dogs: a memo past its budget starts again.
+    void keepWithinBudget()
+    {
+        if (m_memo.size() > m_budget) {
+            m_memo.clear();
+            m_self.clear();
+        }
+    }
 
 private:
-    std::vector<int> m_dogs;  // local number -> kennel index
-    std::vector<int> m_local; // kennel index -> local number, -1 outside the pedigree
-    std::vector<int> m_dam;
-    std::vector<int> m_sire;
-    std::vector<double> m_self;
+    // Animal and tag in 32 bits: tags stay below 64 since generations are at most kMaxGenerations.
+    static uint64_t tagged(int animal, int r) { return (static_cast<uint64_t>(animal) << 6) | static_cast<uint64_t>(r); }
+
+    double self(int a, int r)
+    {
+        if (r == 0)
+            return 0.5; // no parents known at this place
+        if (r == m_kennel.animalDepth(a))
+            return 0.5 * (1.0 + m_full[static_cast<std::size_t>(a)]);
+        const uint64_t key = tagged(a, r);
+        const auto it = m_self.find(key);
+        if (it != m_self.end())
+            return it->second;
+        const double value = 0.5 * (1.0 + kinship(m_kennel.animalSire(a), r - 1, m_kennel.animalDam(a), r - 1));
+        m_self.emplace(key, value);
+        return value;
+    }
+
+    const Kennel &m_kennel;
+    const std::vector<double> &m_full;
+    std::size_t m_budget;
     PairMemo m_memo;
+    std::unordered_map<uint64_t, double> m_self;
 };
+
+// Wright's sum itself, for the generations a pedigree's places can be listed in: every line up
+// from the sire and from the dam within the generations is a place (at most 2^generations a side),
+// and each pair of places of one animal, one on each side, whose lines share no other animal adds
+// (1/2)^(g1 + g2 - 1) (1 + F), F over the generations left above the deeper place. With animals
+// repeating little within a few generations, the pairs are few; the F of the common ancestors are
+// memoised by animal and generations, and over every generation taken from full when given.
+class PlaceCoi {
+public:
+    static constexpr int kMostGenerations = 12;
+
+    PlaceCoi(const Kennel &kennel, const std::vector<double> *full) : m_kennel(kennel), m_full(full) {}
+
+    // The COI of a litter of sire and dam over the generations (at most kMostGenerations), with the
+    // parts by common ancestor added to parts when given.
+    double coi(int sire, int dam, int generations, std::unordered_map<int, double> *parts = nullptr)
+    {
+        if (sire == kNoDog || dam == kNoDog || generations < 1)
+            return 0.0;
+        std::vector<Place> places;
+        const std::size_t sireSide = listPlaces(sire, generations, places);
+        listPlaces(dam, generations, places);
+        // The sire's places of each animal as a list, through arrays of the whole kennel kept for
+        // each level of the recursion into the common ancestors' F (an epoch marks what is current).
+        if (m_levels.size() <= m_level)
+            m_levels.emplace_back(static_cast<std::size_t>(m_kennel.animalCount()));
+        Level &level = m_levels[m_level++];
+        ++level.epoch;
+        std::vector<int> next(sireSide, -1);
+        for (std::size_t i = 0; i < sireSide; ++i) {
+            const auto animal = static_cast<std::size_t>(places[i].animal);
+            if (level.epoch != level.stamp[animal]) {
+                level.stamp[animal] = level.epoch;
+                level.first[animal] = -1;
+            }
+            next[i] = level.first[animal];
+            level.first[animal] = static_cast<int>(i);
+        }
+        double total = 0.0;
+        for (std::size_t j = sireSide; j < places.size(); ++j) {
+            const Place q = places[j];
+            const auto animal = static_cast<std::size_t>(q.animal);
+            if (level.stamp[animal] != level.epoch)
+                continue;
+            double part = 0.0;
+            for (int i = level.first[animal]; i >= 0; i = next[static_cast<std::size_t>(i)]) {
+                const Place &p = places[static_cast<std::size_t>(i)];
+                if (!apart(places, p.up, q.up))
+                    continue;
+                const int deeper = std::max(p.generation, q.generation);
+                part += std::ldexp(1.0 + inbreeding(q.animal, generations - deeper), -(p.generation + q.generation - 1));
+            }
+            if (part > 0.0) {
+                total += part;
+                if (parts)
+                    (*parts)[q.animal] += part;
+            }
+        }
+        --m_level;
+        return total;
+    }
+
+    // F of an animal over the given generations above it.
+    double inbreeding(int animal, int generations)
+    {
+        generations = std::min(generations, m_kennel.animalDepth(animal));
+        if (generations <= 0)
+            return 0.0;
+        if (m_full && generations == m_kennel.animalDepth(animal))
+            return (*m_full)[static_cast<std::size_t>(animal)];
+        const uint64_t key = (static_cast<uint64_t>(animal) << 8) | static_cast<uint64_t>(generations);
+        const auto it = m_memo.find(key);
+        if (it != m_memo.end())
+            return it->second;
+        const double value = coi(m_kennel.animalSire(animal), m_kennel.animalDam(animal), generations);
+        m_memo.emplace(key, value);
+        return value;
+    }
+
+private:
+    struct Place {
+        int animal;
+        int generation; // 1 for the sire or dam
+        int up;         // the place below it on its line (towards the litter), -1 for the sire or dam
+        uint64_t line;  // a bit for each animal on the line up to here, the animal itself included
+    };
+
+    static uint64_t bitOf(int animal) { return uint64_t{1} << ((static_cast<uint64_t>(animal) * 0x9E3779B97F4A7C15ULL) >> 58); }
+
+    std::size_t listPlaces(int root, int generations, std::vector<Place> &places) const
+    {
+        const std::size_t first = places.size();
+        places.push_back({root, 1, -1, bitOf(root)});
+        for (std::size_t i = first; i < places.size(); ++i) {
+            const Place place = places[i];
+            if (place.generation >= generations)
+                continue;
+            for (int parent : {m_kennel.animalSire(place.animal), m_kennel.animalDam(place.animal)})
+                if (parent != kNoDog)
+                    places.push_back({parent, place.generation + 1, static_cast<int>(i), place.line | bitOf(parent)});
+        }
+        return places.size();
+    }
+
+    // Whether the lines below two places (the places up and down from them) share no animal.
+    static bool apart(const std::vector<Place> &places, int p, int q)
+    {
+        if (p < 0 || q < 0)
+            return true;
+        if ((places[static_cast<std::size_t>(p)].line & places[static_cast<std::size_t>(q)].line) == 0)
+            return true;
+        for (int a = p; a >= 0; a = places[static_cast<std::size_t>(a)].up)
+            for (int b = q; b >= 0; b = places[static_cast<std::size_t>(b)].up)
+                if (places[static_cast<std::size_t>(a)].animal == places[static_cast<std::size_t>(b)].animal)
+                    return false;
+        return true;
+    }
+
+    struct Level {
+        explicit Level(std::size_t animals) : stamp(animals, 0), first(animals, -1) {}
+        uint32_t epoch = 0;
+        std::vector<uint32_t> stamp;
+        std::vector<int> first;
+    };
+
+    const Kennel &m_kennel;
+    const std::vector<double> *m_full;
+    std::unordered_map<uint64_t, double> m_memo;
+    std::deque<Level> m_levels; // a deque, so that a level stays where it is while deeper ones are added
+    std::size_t m_level = 0;
+};
+
+uint64_t addCapped(uint64_t a, uint64_t b)
+{
+    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
+}
+
+// Slots of a litter's pedigree, line by line: the known ancestors within five generations, and the
+// known ancestors within the generations whose dam or sire is unknown (once per line). The counts
+// of every animal at r generations come from those of its parents at r - 1, one pass per generation.
+class SlotCounts {
+public:
+    SlotCounts(const Kennel &kennel, const std::vector<int> &animals, int generations)
+    {
+        const std::size_t n = animals.size();
+        m_local.assign(static_cast<std::size_t>(kennel.animalCount()), -1);
+        for (std::size_t i = 0; i < n; ++i)
+            m_local[static_cast<std::size_t>(animals[i])] = static_cast<int>(i);
+        std::vector<uint64_t> known(n, 0), unknown(n, 0), nextKnown(n), nextUnknown(n);
+        // Past the deepest line nothing changes: every line has ended in an unknown parent.
+        int deepest = 0;
+        for (int animal : animals)
+            deepest = std::max(deepest, kennel.animalDepth(animal));
+        generations = std::min(generations, deepest + 2);
+        const int passes = std::max(generations - 1, kCompletenessGenerations - 1);
+        m_known4.assign(n, 0);
+        m_unknownBelow.assign(n, 0);
+        if (generations - 1 == 0)
+            m_unknownBelow = unknown;
+        for (int r = 1; r <= passes; ++r) {
+            for (std::size_t i = 0; i < n; ++i) {
+                uint64_t k = 0;
+                uint64_t u = 0;
+                for (int parent : {kennel.animalDam(animals[i]), kennel.animalSire(animals[i])}) {
+                    const int local = parent == kNoDog ? -1 : m_local[static_cast<std::size_t>(parent)];
+                    if (parent == kNoDog) {
+                        u = addCapped(u, 1);
+                    } else if (local >= 0) {
+                        k += 1 + known[static_cast<std::size_t>(local)];
+                        u = addCapped(u, unknown[static_cast<std::size_t>(local)]);
+                    } else {
+                        k += 1; // a parent outside the set is reached only where no generation is left
+                    }
+                }
+                nextKnown[i] = k;
+                nextUnknown[i] = u;
+            }
+            known.swap(nextKnown);
+            unknown.swap(nextUnknown);
+            if (r == kCompletenessGenerations - 1)
+                m_known4 = known;
+            if (r == generations - 1)
+                m_unknownBelow = unknown;
+        }
+    }
+
+    // The figures of a litter of these parents (animals of the set, or kNoDog).
+    void litter(int sire, int dam, double &completeness5, uint64_t &unknownAncestors) const
+    {
+        uint64_t known = 0;
+        uint64_t unknown = 0;
+        for (int parent : {sire, dam}) {
+            if (parent == kNoDog) {
+                unknown = addCapped(unknown, 1);
+                continue;
+            }
+            const auto local = static_cast<std::size_t>(m_local[static_cast<std::size_t>(parent)]);
+            known += 1 + m_known4[local];
+            unknown = addCapped(unknown, m_unknownBelow[local]);
+        }
+        completeness5 = static_cast<double>(known) / kCompletenessSlots;
+        unknownAncestors = unknown;
+    }
+
+private:
+    std::vector<int> m_local;
+    std::vector<uint64_t> m_known4;
+    std::vector<uint64_t> m_unknownBelow;
+};
+
+// The animals within the generations of a litter's parents (these included), each once.
+std::vector<int> animalsWithin(const Kennel &kennel, int sire, int dam, int generations)
+{
+    std::vector<char> seen(static_cast<std::size_t>(kennel.animalCount()), 0);
+    std::vector<int> found;
+    for (int parent : {sire, dam})
+        if (parent != kNoDog && !seen[static_cast<std::size_t>(parent)]) {
+            seen[static_cast<std::size_t>(parent)] = 1;
+            found.push_back(parent);
+        }
+    std::size_t begin = 0;
+    for (int g = 1; g < generations && begin < found.size(); ++g) {
+        const std::size_t end = found.size();
+        for (std::size_t i = begin; i < end; ++i)
+            for (int parent : {kennel.animalDam(found[i]), kennel.animalSire(found[i])})
+                if (parent != kNoDog && !seen[static_cast<std::size_t>(parent)]) {
+                    seen[static_cast<std::size_t>(parent)] = 1;
+                    found.push_back(parent);
+                }
+        begin = end;
+    }
+    return found;
+}
+
+int clampAnyGenerations(int generations) { return std::max(generations, 1); }
 
 } // namespace
 
@@ -261,16 +596,39 @@ std::vector<int> ancestorsWithin(const Kennel &kennel, const std::vector<int> &d
 Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
 {
     Inbreeding result;
+    generations = clampAnyGenerations(generations);
+    const SlotCounts slots(kennel, animalsWithin(kennel, sire, dam, std::max(generations, kCompletenessGenerations)),
+                           generations);
+    slots.litter(sire, dam, result.completeness5, result.unknownAncestors);
     if (sire == kNoDog || dam == kNoDog)
         return result;
-    KinshipTable table(kennel, sire, dam, clampGenerations(generations));
-    const int s = table.local(sire);
-    const int d = table.local(dam);
+    const auto fillAncestor = [&](int animal, double part) {
+        result.commonAncestors.push_back({animal, kennel.isDog(animal) ? animal : kNoDog, kennel.animalName(animal),
+                                          kennel.animalRegistration(animal), part});
+    };
+    const auto sortAncestors = [&result] {
+        std::sort(result.commonAncestors.begin(), result.commonAncestors.end(),
+                  [](const CommonAncestor &x, const CommonAncestor &y) {
+                      return x.contribution != y.contribution ? x.contribution > y.contribution : x.animal < y.animal;
+                  });
+    };
+    if (generations <= PlaceCoi::kMostGenerations) {
+        PlaceCoi places(kennel, nullptr);
+        std::unordered_map<int, double> parts;
+        result.coi = places.coi(sire, dam, generations, &parts);
+        for (const auto &[animal, part] : parts)
+            fillAncestor(animal, part);
+        sortAncestors();
+        return result;
+    }
+    TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}});
+    const int s = table.root(0);
+    const int d = table.root(1);
     result.coi = table.kinship(s, d);
 
-    // Each common ancestor's part: how much of the kinship recursion from (sire, dam) ends in the
-    // pair (A, A), times f(A, A) = (1 + F_A) / 2. Pairs are taken youngest first, so every share
-    // has arrived before it is passed on to the pairs of the younger dog's parents.
+    // Each common ancestor's part: how much of the kinship recursion from (sire, dam) ends in a
+    // pair of two tags of one animal, times its (1 + F) / 2. Pairs are taken youngest first, so
+    // every share has arrived before it is passed on to the pairs of the younger one's parents.
     const int n = table.count();
     std::vector<std::vector<std::pair<int, double>>> pending(static_cast<std::size_t>(n));
     std::vector<double> meets(static_cast<std::size_t>(n), 0.0);
@@ -278,7 +636,6 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
     std::vector<int> olders;
     pending[static_cast<std::size_t>(std::max(s, d))].push_back({std::min(s, d), 1.0});
     for (int younger = n - 1; younger >= 0; --younger) {
-        // The shares that reached this dog's pairs, added up by partner first.
         olders.clear();
         for (const auto &[older, share] : pending[static_cast<std::size_t>(younger)]) {
             if (merged[static_cast<std::size_t>(older)] == 0.0)
@@ -289,46 +646,168 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
         for (int older : olders) {
             const double share = merged[static_cast<std::size_t>(older)];
             merged[static_cast<std::size_t>(older)] = 0.0;
-            if (older == younger) {
-                meets[static_cast<std::size_t>(younger)] += share;
+            if (table.animal(older) == table.animal(younger)) {
+                meets[static_cast<std::size_t>(older)] += share; // the smaller tag comes first
                 continue;
             }
-            for (int parent : {table.localSire(younger), table.localDam(younger)}) {
+            for (int parent : {table.sire(younger), table.dam(younger)}) {
                 if (parent < 0)
                     continue;
                 pending[static_cast<std::size_t>(std::max(parent, older))].push_back({std::min(parent, older), 0.5 * share});
             }
         }
     }
+    std::unordered_map<int, std::size_t> byAnimal;
     for (int a = 0; a < n; ++a) {
         const double share = meets[static_cast<std::size_t>(a)];
-        if (share > 0.0)
-            result.commonAncestors.push_back({table.kennelDog(a), share * 0.5 * (1.0 + table.inbreeding(a))});
+        if (share <= 0.0)
+            continue;
+        const int animal = table.animal(a);
+        const double part = share * table.self(a);
+        const auto [it, added] = byAnimal.emplace(animal, result.commonAncestors.size());
+        if (added)
+            fillAncestor(animal, part);
+        else
+            result.commonAncestors[it->second].contribution += part;
     }
-    std::sort(result.commonAncestors.begin(), result.commonAncestors.end(),
-                     [](const CommonAncestor &x, const CommonAncestor &y) {
-                         return x.contribution != y.contribution ? x.contribution > y.contribution : x.dog < y.dog;
-                     });
+    sortAncestors();
     return result;
 }
 
-std::vector<KennelProblem> matingProblems(const Kennel &kennel, int sire, int dam)
+std::string matingRefusal(const Kennel &kennel, int sire, int dam)
 {
-    std::vector<KennelProblem> problems;
     const KennelDog &s = kennel.dog(sire);
     const KennelDog &d = kennel.dog(dam);
+    if (sire == dam)
+        return "A dog cannot be mated with itself: \"" + s.record.Name + "\" was chosen as both sire and dam";
     if (s.record.Gender == "F")
-        problems.push_back({KennelProblemKind::SireIsFemale, {s.file},
-                            "The sire chosen, \"" + s.record.Name + "\", is female by its record"});
+        return "The sire chosen, \"" + s.record.Name + "\", is female by its record";
     if (d.record.Gender == "M")
-        problems.push_back({KennelProblemKind::DamIsMale, {d.file},
-                            "The dam chosen, \"" + d.record.Name + "\", is male by its record"});
-    return problems;
+        return "The dam chosen, \"" + d.record.Name + "\", is male by its record";
+    return {};
 }
 
 Inbreeding inbreedingOf(const Kennel &kennel, int dog, int generations)
 {
-    return testMating(kennel, kennel.sire(dog), kennel.dam(dog), generations);
+    return testMating(kennel, kennel.animalSire(dog), kennel.animalDam(dog), generations);
+}
+
+// Colleau's indirect method: the relationship matrix is A = T D T' with T the gene flow from
+// ancestors and D the Mendelian sampling variances, so one column A e_s costs two passes over the
+// animals (up the links from s, then down through every animal) and gives the relationship of s
+// with every dam of its offspring at once; F of an offspring is half of it. Sires are taken oldest
+// first, so every F that a D needs is known before it is used. The work is (number of sires) x
+// (number of animals), never a pair of ancestors at a time.
+std::vector<double> inbreedingOverEveryGeneration(const Kennel &kennel)
+{
+    const int n = kennel.animalCount();
+    const std::vector<int> &oldest = kennel.animalsOldestFirst();
+    std::vector<int> damOf(static_cast<std::size_t>(n), -1), sireOf(static_cast<std::size_t>(n), -1);
+    for (int i = 0; i < n; ++i) {
+        const int animal = oldest[static_cast<std::size_t>(i)];
+        const int dam = kennel.animalDam(animal);
+        const int sire = kennel.animalSire(animal);
+        damOf[static_cast<std::size_t>(i)] = dam == kNoDog ? -1 : kennel.animalRank(dam);
+        sireOf[static_cast<std::size_t>(i)] = sire == kNoDog ? -1 : kennel.animalRank(sire);
+    }
+    // Offspring with both parents known, by sire (in rank).
+    std::vector<std::vector<int>> offspring(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (damOf[static_cast<std::size_t>(i)] >= 0 && sireOf[static_cast<std::size_t>(i)] >= 0)
+            offspring[static_cast<std::size_t>(sireOf[static_cast<std::size_t>(i)])].push_back(i);
+
+    std::vector<double> f(static_cast<std::size_t>(n), 0.0); // by rank
+    std::vector<double> up(static_cast<std::size_t>(n), 0.0);
+    std::vector<double> down(static_cast<std::size_t>(n), 0.0);
+    const auto sampling = [&](int i) {
+        const int dam = damOf[static_cast<std::size_t>(i)];
+        const int sire = sireOf[static_cast<std::size_t>(i)];
+        double value = 1.0;
+        for (int parent : {dam, sire})
+            if (parent >= 0)
+                value -= 0.25 * (1.0 + f[static_cast<std::size_t>(parent)]);
+        return value;
+    };
+    for (int s = 0; s < n; ++s) {
+        const std::vector<int> &children = offspring[static_cast<std::size_t>(s)];
+        if (children.empty())
+            continue;
+        int lastDam = 0;
+        for (int child : children)
+            lastDam = std::max(lastDam, damOf[static_cast<std::size_t>(child)]);
+        const int last = std::max(lastDam, s);
+        std::fill(up.begin(), up.begin() + s + 1, 0.0);
+        up[static_cast<std::size_t>(s)] = 1.0;
+        for (int i = s; i >= 0; --i) {
+            const double share = up[static_cast<std::size_t>(i)];
+            if (share == 0.0)
+                continue;
+            if (damOf[static_cast<std::size_t>(i)] >= 0)
+                up[static_cast<std::size_t>(damOf[static_cast<std::size_t>(i)])] += 0.5 * share;
+            if (sireOf[static_cast<std::size_t>(i)] >= 0)
+                up[static_cast<std::size_t>(sireOf[static_cast<std::size_t>(i)])] += 0.5 * share;
+        }
+        for (int i = 0; i <= last; ++i) {
+            double value = i <= s && up[static_cast<std::size_t>(i)] != 0.0 ? sampling(i) * up[static_cast<std::size_t>(i)] : 0.0;
+            const int dam = damOf[static_cast<std::size_t>(i)];
+            const int sire = sireOf[static_cast<std::size_t>(i)];
+            if (dam >= 0)
+                value += 0.5 * down[static_cast<std::size_t>(dam)];
+            if (sire >= 0)
+                value += 0.5 * down[static_cast<std::size_t>(sire)];
+            down[static_cast<std::size_t>(i)] = value;
+        }
+        for (int child : children)
+            f[static_cast<std::size_t>(child)] = 0.5 * down[static_cast<std::size_t>(damOf[static_cast<std::size_t>(child)])];
+    }
+    std::vector<double> byAnimal(static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i)
+        byAnimal[static_cast<std::size_t>(oldest[static_cast<std::size_t>(i)])] = f[static_cast<std::size_t>(i)];
+    return byAnimal;
+}
+
+std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
+{
+    generations = clampAnyGenerations(generations);
+    std::vector<DogCoi> result(static_cast<std::size_t>(kennel.size()));
+    const std::vector<double> full = inbreedingOverEveryGeneration(kennel);
+    std::vector<int> every(static_cast<std::size_t>(kennel.animalCount()));
+    for (int i = 0; i < kennel.animalCount(); ++i)
+        every[static_cast<std::size_t>(i)] = i;
+    const SlotCounts slots(kennel, every, generations);
+    // Dogs by depth, so that those bred at the same time follow each other and share the memo.
+    std::vector<int> order;
+    for (int dog = 0; dog < kennel.size(); ++dog)
+        order.push_back(dog);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return kennel.animalDepth(a) < kennel.animalDepth(b); });
+    // About 1 KB a dog for the memo (32 bytes an entry), and never less than a few MB.
+    KennelCutKinship cut(kennel, full, std::max<std::size_t>(static_cast<std::size_t>(kennel.size()) * 32, 1u << 17));
+    PlaceCoi places(kennel, &full);
+    for (int dog : order) {
+        DogCoi &out = result[static_cast<std::size_t>(dog)];
+        const int sire = kennel.animalSire(dog);
+        const int dam = kennel.animalDam(dog);
+        slots.litter(sire, dam, out.completeness5, out.unknownAncestors);
+        if (sire == kNoDog || dam == kNoDog)
+            continue;
+        if (kennel.animalDepth(dog) <= generations) {
+            out.coi = full[static_cast<std::size_t>(dog)];
+            continue;
+        }
+        if (generations <= PlaceCoi::kMostGenerations) {
+            out.coi = places.coi(sire, dam, generations);
+            continue;
+        }
+        if (generations > kMaxGenerations) {
+            TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}}, &full);
+            out.coi = table.kinship(table.root(0), table.root(1));
+            continue;
+        }
+        out.coi = cut.kinship(sire, generations - 1, dam, generations - 1);
+        cut.keepWithinBudget();
+    }
+    return result;
 }
 
 } // namespace velmaro

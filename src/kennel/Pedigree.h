@@ -3,6 +3,7 @@
 
 #include "kennel/Kennel.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,25 +39,56 @@ std::unique_ptr<PedigreeNode> pedigreeOf(const Kennel &kennel, int dog, int gene
 std::vector<int> ancestorsWithin(const Kennel &kennel, const std::vector<int> &dogs, int generations);
 
 struct CommonAncestor {
-    int dog;
+    int animal; // an animal of the kennel (Kennel::animalCount)
+    int dog;    // the dog, or kNoDog for a parent without a record of its own
+    std::string name;
+    std::string registration;
     // This ancestor's part of the COI: the sum over the pairs of paths that meet first in it of
-    // (1/2)^(n1+n2+1) (1 + F) with F its own COI. The parts of all common ancestors add up to the COI.
+    // (1/2)^(n1+n2+1) (1 + F) with F its own COI over the generations left above its deeper place.
+    // The parts of all common ancestors add up to the COI.
     double contribution;
 };
+
+// Slots of the first five generations of a pedigree (2 + 4 + 8 + 16 + 32).
+inline constexpr int kCompletenessSlots = 62;
+inline constexpr int kCompletenessGenerations = 5;
 
 struct Inbreeding {
     double coi = 0.0; // a fraction: 0.25 for a full-sibling mating
     std::vector<CommonAncestor> commonAncestors; // largest part first
+    // The share of the 62 ancestors within five generations that are known (a dog of the kennel or
+    // a parent named without a record), and the known ancestors within the generations whose dam
+    // or sire is not known, each counted once per line it stands on.
+    double completeness5 = 0.0;
+    uint64_t unknownAncestors = 0;
 };
 
-// The COI of a litter of sire and dam: their kinship, over the given number of generations counted
-// from the litter (the sire and dam are generation 1; ancestors further back are unknown founders).
+// The COI of a litter of sire and dam (animals of the kennel) over the given number of generations
+// counted from the litter along each line: an ancestor reached at generation g of a line has its
+// parents known on that line only when g < generations. Two places of one animal are that one
+// animal; its own COI counts the generations left above its deeper place. With generations at
+// least the depth of the pedigree this is the COI over every known generation.
 Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations);
 
-// What is wrong with the pair chosen: a sire whose record says female, a dam whose record says male.
-std::vector<KennelProblem> matingProblems(const Kennel &kennel, int sire, int dam);
+// Why a mating of these two dogs is refused, or "" when it is not: a dog with itself, a sire whose
+// record says female, a dam whose record says male.
+std::string matingRefusal(const Kennel &kennel, int sire, int dam);
 
-// The COI of a dog: the kinship of its linked sire and dam; 0 when either is unknown.
+// The COI of a dog (an animal of the kennel): the kinship of its sire and dam.
 Inbreeding inbreedingOf(const Kennel &kennel, int dog, int generations);
+
+// The COI of every animal over every known generation, in one pass (Colleau's indirect method,
+// one column of the relationship matrix per sire).
+std::vector<double> inbreedingOverEveryGeneration(const Kennel &kennel);
+
+struct DogCoi {
+    double coi = 0.0;
+    double completeness5 = 0.0;
+    uint64_t unknownAncestors = 0;
+};
+
+// The COI and completeness of every dog of the kennel (index as Kennel::dog), over the given
+// generations, as inbreedingOf gives them one by one.
+std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations);
 
 } // namespace velmaro

@@ -44,7 +44,8 @@ std::string pedigreeHtml(const PedigreePage &page)
     const std::string name = kennel.dog(page.dog).record.Name;
     std::set<int> common;
     for (const CommonAncestor &a : page.inbreeding->commonAncestors)
-        common.insert(a.dog);
+        if (a.dog != kNoDog)
+            common.insert(a.dog);
 
     // The boxes generation by generation, sire before dam; an unknown parent leaves an empty slot.
     const int generations = std::clamp(page.treeGenerations, 1, 8);
@@ -62,7 +63,8 @@ std::string pedigreeHtml(const PedigreePage &page)
     html += escaped(kPedigreePageTitle + name) + "</title>\n<style>" + kPageStyle + "</style>\n</head>\n<body>\n";
     html += "<h1>" + escaped(kPedigreePageTitle + name) + "</h1>\n";
     html += "<p>COI over " + std::to_string(page.coiGenerations) + " generations: <b>"
-        + coiPercent(page.inbreeding->coi) + "</b></p>\n";
+        + coiPercent(page.inbreeding->coi) + "</b>, pedigree "
+        + std::to_string(static_cast<int>(page.inbreeding->completeness5 * 100.0 + 0.5)) + "% complete (5 generations)</p>\n";
     html += "<table class=\"pedigree\">\n";
     const int rows = 1 << generations;
     for (int row = 0; row < rows; ++row) {
@@ -98,8 +100,7 @@ std::string pedigreeHtml(const PedigreePage &page)
     } else {
         html += "<h2>Common ancestors</h2>\n<table class=\"ancestors\">\n";
         for (const CommonAncestor &a : page.inbreeding->commonAncestors) {
-            const DogRecord &r = kennel.dog(a.dog).record;
-            html += "<tr><td class=\"box common\"><b>" + escaped(r.Name) + "</b></td><td>" + escaped(r.Registration)
+            html += "<tr><td class=\"box common\"><b>" + escaped(a.name) + "</b></td><td>" + escaped(a.registration)
                 + "</td><td>" + coiPercent(a.contribution) + "</td></tr>\n";
         }
         html += "</table>\n";

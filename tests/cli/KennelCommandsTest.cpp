@@ -90,9 +90,9 @@ TEST(CliKennel, CsvAndTextAndAFolderThatCannotBeRead)
     ASSERT_EQ(csv.exitCode, 0) << csv.err;
     const std::string header = "file,outcome,Name,Breed,Color,Gender,DateBorn,Registration,DateOfNorS,DamName,SireName,"
                                "DamRegistration,SireRegistration,ObtainedFrom,FinalDisposition,Date,ToWhom,"
-                               "breedingRows,medicalRows\r\n";
+                               "breedingRows,medicalRows,COI,Pedigree complete\r\n";
     EXPECT_EQ(csv.out.substr(0, header.size()), header);
-    EXPECT_NE(csv.out.find("\r\nlitter/Pup.dg4,loaded,\"Pup, \"\"the <best>\"\"\",,,F,,P-1,,,,F-2,M-2,,,,\"Smith, Jo\",1,0\r\n"),
+    EXPECT_NE(csv.out.find("\r\nlitter/Pup.dg4,loaded,\"Pup, \"\"the <best>\"\"\",,,F,,P-1,,,,F-2,M-2,,,,\"Smith, Jo\",1,0,25.00%,9.68%\r\n"),
               std::string::npos)
         << csv.out;
 
@@ -213,15 +213,25 @@ TEST(CliMating, TestMatingAndWronglySexedChoice)
     EXPECT_EQ(out["commonAncestors"].size(), 2u);
     EXPECT_EQ(out["problems"], json::array());
 
-    // Parent and offspring, chosen the wrong way round.
-    const ProgramRun wrong = runCli({"mating", dir.file("k"), "F-1", "M-2", "--json"}, dir);
-    ASSERT_EQ(wrong.exitCode, 0) << wrong.err;
-    const json w = json::parse(wrong.out);
-    EXPECT_DOUBLE_EQ(w["coi"].get<double>(), 0.25);
-    ASSERT_EQ(w["problems"].size(), 2u);
-    EXPECT_EQ(w["problems"][0]["kind"], "sire-is-female");
-    EXPECT_EQ(w["problems"][0]["files"], json::array({"Molly.dg4"}));
-    EXPECT_EQ(w["problems"][1]["kind"], "dam-is-male");
+    // Refused: a sire that is female, a dam that is male, a dog with itself.
+    struct Refused {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Refused refused[] = {
+        {{"F-1", "F-2"}, "velmaro-cli mating: The sire chosen, \"Molly\", is female by its record\n"},
+        {{"M-1", "M-2", "--json"}, "velmaro-cli mating: The dam chosen, \"Brother\", is male by its record\n"},
+        {{"M-2", "Brother.dg4"},
+         "velmaro-cli mating: A dog cannot be mated with itself: \"Brother\" was chosen as both sire and dam\n"},
+    };
+    for (const Refused &r : refused) {
+        std::vector<std::string> args{"mating", dir.file("k")};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const ProgramRun refusedRun = runCli(args, dir);
+        EXPECT_EQ(refusedRun.exitCode, 1) << r.message;
+        EXPECT_EQ(refusedRun.err, r.message);
+        EXPECT_EQ(refusedRun.out, "");
+    }
 
     const ProgramRun text = runCli({"mating", dir.file("k"), "M-2", "F-2"}, dir);
     EXPECT_NE(text.out.find("COI of the litter (10 generations): 25.00%"), std::string::npos) << text.out;
@@ -352,4 +362,158 @@ TEST(CliKennel, SubFolderThatCannotBeReadIsAProblem)
     for (const json &problem : out["problems"])
         reported = reported || (problem["kind"] == "unreadable" && problem["files"] == json::array({"locked"}));
     EXPECT_TRUE(reported) << out["problems"].dump();
+}
+
+namespace {
+
+// A kennel with the faults of real ones: an outside stud dog without a record who sired two
+// half-siblings, a typo in a sire's registration, and a dam's name that two dogs share.
+void writeRealKennel(const TempFolder &dir)
+{
+    std::filesystem::create_directories(dir.file("r"));
+    const DogRecord dogs[] = {
+        dogRecord("Dam One", "DB-2001", "F"),
+        dogRecord("Dam Two", "DB-2002", "F"),
+        dogRecord("Half Brother", "HB-1001", "M", "STUD-9", "DB-2001"),
+        dogRecord("Half Sister", "HB-1002", "F", "stud-9", "DB-2002"),
+        dogRecord("Pup", "PB-3001", "F", "HB-1001", "HB-1002"),
+        dogRecord("Typo Pup", "PB-3002", "M", "HB-l001", "HB-1002"),
+        dogRecord("Bella", "BB-4001", "F"),
+        dogRecord("Bella", "BB-4002", "F"),
+    };
+    for (const DogRecord &dog : dogs)
+        ASSERT_TRUE(saveRecordFile(dir.file("r/" + dog.Registration + ".dg4"), dog).ok());
+    DogRecord byName = dogRecord("Of Bella", "PB-3003", "M", "HB-1001");
+    byName.DamName = "Bella";
+    ASSERT_TRUE(saveRecordFile(dir.file("r/PB-3003.dg4"), byName).ok());
+}
+
+const json &dogByFile(const json &listing, const std::string &file)
+{
+    for (const json &dog : listing["dogs"])
+        if (dog["file"] == file)
+            return dog;
+    static const json none;
+    return none;
+}
+
+} // namespace
+
+TEST(CliKennel, EveryDogsCoiAndWhatIsNotKnown)
+{
+    TempFolder dir;
+    writeRealKennel(dir);
+    const ProgramRun run = runCli({"kennel", dir.file("r"), "--json"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json out = json::parse(run.out);
+    // The half-siblings share the stud dog, so their pup is 12.5% inbred.
+    EXPECT_DOUBLE_EQ(dogByFile(out, "PB-3001.dg4")["coi"].get<double>(), 0.125);
+    EXPECT_DOUBLE_EQ(dogByFile(out, "PB-3001.dg4")["completeness5"].get<double>(), 6.0 / 62.0);
+    EXPECT_EQ(dogByFile(out, "PB-3001.dg4")["unknownAncestors"], 4 * 2 + 0) << "stud and dams have no parents known";
+    EXPECT_DOUBLE_EQ(dogByFile(out, "PB-3002.dg4")["coi"].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(dogByFile(out, "DB-2001.dg4")["completeness5"].get<double>(), 0.0);
+    EXPECT_EQ(dogByFile(out, "DB-2001.dg4")["unknownAncestors"], 2);
+
+    std::vector<std::pair<std::string, json>> problems;
+    for (const json &problem : out["problems"])
+        problems.emplace_back(problem["kind"].get<std::string>(), problem["files"]);
+    const std::vector<std::pair<std::string, json>> expected{
+        {"unknown-parent", json::array({"HB-1001.dg4"})},
+        {"unknown-parent", json::array({"HB-1002.dg4"})},
+        {"unknown-parent", json::array({"PB-3002.dg4", "HB-1001.dg4"})},
+        {"ambiguous-parent", json::array({"PB-3003.dg4", "BB-4001.dg4", "BB-4002.dg4"})},
+    };
+    EXPECT_EQ(problems, expected) << out["problems"].dump(2);
+
+    // Ten generations by default; only 1 to 40 are taken.
+    const ProgramRun one = runCli({"kennel", dir.file("r"), "--json", "--generations", "1"}, dir);
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_DOUBLE_EQ(dogByFile(json::parse(one.out), "PB-3001.dg4")["coi"].get<double>(), 0.0);
+    for (const char *bad : {"0", "41", "-1", "ten", "1.5", ""}) {
+        const ProgramRun refused = runCli({"kennel", dir.file("r"), "--generations", bad}, dir);
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_NE(refused.err.find("--generations must be a whole number from 1 to 40"), std::string::npos) << bad;
+    }
+
+    const ProgramRun text = runCli({"kennel", dir.file("r")}, dir);
+    EXPECT_NE(text.out.find("PB-3001.dg4\tPup\tPB-3001\tF\t\t\tdam: \tsire: \tCOI: 12.50%\tpedigree: 10%\n"), std::string::npos)
+        << text.out;
+    const ProgramRun csv = runCli({"kennel", dir.file("r"), "--csv"}, dir);
+    EXPECT_NE(csv.out.find(",HB-1002,HB-1001,,,,,0,0,12.50%,9.68%\r\n"), std::string::npos) << csv.out;
+}
+
+TEST(CliPedigree, ListsOnlyTheProblemsOfItsDogsAndHowCompleteItIs)
+{
+    TempFolder dir;
+    writeRealKennel(dir);
+    const ProgramRun run = runCli({"pedigree", dir.file("r"), "PB-3001", "--json"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json out = json::parse(run.out);
+    EXPECT_DOUBLE_EQ(out["coi"].get<double>(), 0.125);
+    EXPECT_DOUBLE_EQ(out["completeness5"].get<double>(), 6.0 / 62.0);
+    EXPECT_EQ(out["unknownAncestors"], 8);
+    ASSERT_EQ(out["commonAncestors"].size(), 1u);
+    EXPECT_EQ(out["commonAncestors"][0]["file"], nullptr);
+    EXPECT_EQ(out["commonAncestors"][0]["registration"], "STUD-9");
+    // The stud dog's two unknown-parent problems are about H-1 and H-2; the typo of P-2 (which only
+    // names H-1 as a candidate) is not about this pedigree.
+    ASSERT_EQ(out["problems"].size(), 2u) << out["problems"].dump(2);
+    EXPECT_EQ(out["problems"][0]["files"], json::array({"HB-1001.dg4"}));
+    EXPECT_EQ(out["problems"][1]["files"], json::array({"HB-1002.dg4"}));
+
+    const ProgramRun text = runCli({"pedigree", dir.file("r"), "PB-3001"}, dir);
+    EXPECT_NE(text.out.find("COI (10 generations): 12.50%, pedigree 10% complete (5 generations), 8 unknown ancestor(s) "
+                            "within 10\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("  (STUD-9) [not in the kennel]: 12.50%\n"), std::string::npos) << text.out;
+}
+
+TEST(CliKennel, OneCacheForEverySpellingOfTheFolder)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    const std::string cache = dir.file("cache");
+    // The folder typed as the user would from inside dir: "k", "./k//", and in full.
+    struct InFolder {
+        std::filesystem::path previous = std::filesystem::current_path();
+        explicit InFolder(const std::string &folder) { std::filesystem::current_path(folder); }
+        ~InFolder() { std::filesystem::current_path(previous); }
+    } inDir(dir.file("."));
+    ASSERT_EQ(runCli({"kennel", "k", "--cache", cache}, dir).exitCode, 0);
+    // Change Max's record to the same size and time: only a scan that reads the file sees it.
+    const std::string maxFile = dir.file("k/Max.dg4");
+    const auto time = std::filesystem::last_write_time(maxFile);
+    std::string bytes = readFile(maxFile);
+    const std::size_t at = bytes.find("Max");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 3, "Rex");
+    writeFile(maxFile, bytes);
+    std::filesystem::last_write_time(maxFile, time);
+    for (const std::string &spelling : {std::string("k"), dir.file("k"), dir.file(".") + "/./k/", std::string("./k//")}) {
+        const ProgramRun run = runCli({"kennel", spelling, "--cache", cache, "--json"}, dir);
+        ASSERT_EQ(run.exitCode, 0) << spelling << ": " << run.err;
+        EXPECT_EQ(dogByFile(json::parse(run.out), "Max.dg4")["General"]["Name"], "Max") << spelling << " read the file again";
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(CliKennel, FileNameThatIsNotUtf8KeepsItsBytes)
+{
+    TempFolder dir;
+    std::filesystem::create_directories(dir.file("k"));
+    const std::string latin1Name = "Ren\xe9.dg4";
+    ASSERT_TRUE(saveRecordFile(dir.file("k/" + latin1Name), dogRecord("Rene", "R-1", "M")).ok());
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Plain.dg4"), dogRecord("Plain", "R-2", "F", "R-1")).ok());
+    const ProgramRun run = runCli({"kennel", dir.file("k"), "--json"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json out = json::parse(run.out);
+    ASSERT_EQ(out["dogs"].size(), 2u);
+    const json &rene = out["dogs"][1];
+    EXPECT_EQ(rene["file"], "Ren\xef\xbf\xbd.dg4");
+    EXPECT_EQ(rene["fileBytes"], "Ren\xc3\xa9.dg4") << "U+00E9 for the byte E9";
+    EXPECT_FALSE(out["dogs"][0].contains("fileBytes"));
+    // The pedigree names it the same way.
+    const json pedigree = json::parse(runCli({"pedigree", dir.file("k"), "R-1", "--json"}, dir).out);
+    EXPECT_EQ(pedigree["dog"]["fileBytes"], "Ren\xc3\xa9.dg4");
 }

@@ -193,3 +193,80 @@ TEST(KennelCsv, CellsAreNeverFormulasAndAlwaysUtf8)
     EXPECT_NE(csv.find("\r\nRex\xEF\xBF\xBD.dg4,loaded,"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",'=1+1,"), std::string::npos) << csv;
 }
+
+TEST(KennelProblems, UnknownAndAmbiguousParentsNameTheCandidates)
+{
+    KennelDog bella = kennelDog("Bella", "F");
+    bella.record.Registration = "AB-1234";
+    KennelDog bella2 = kennelDog("Bella2", "F");
+    bella2.record.Name = "Bella";
+    bella2.record.Registration = "AB-9999";
+    KennelDog rex = kennelDog("Rex", "M");
+    rex.record.Registration = "RX-77";
+    KennelDog twin = kennelDog("Twin", "M");
+    twin.record.Registration = "DUP-1";
+    KennelDog otherTwin = kennelDog("OtherTwin", "M");
+    otherTwin.record.Registration = "dup-1";
+    KennelDog typo = kennelDog("Typo", "M", "", "AB-1243"); // two letters swapped: two edits
+    KennelDog byName = kennelDog("ByName", "M");
+    byName.record.DamName = "bella"; // the name of two dogs
+    KennelDog outsider = kennelDog("Outsider", "M", "ZZ-1");
+    outsider.record.SireName = "Rex"; // a registration no dog has, and the name of one
+    KennelDog ofTwins = kennelDog("OfTwins", "M", "Dup-1");
+    const Kennel kennel({bella, bella2, rex, twin, otherTwin, typo, byName, outsider, ofTwins});
+    const auto file = [](const std::string &name) { return "/kennel/" + name + ".dg4"; };
+
+    struct Expected {
+        KennelProblemKind kind;
+        std::vector<std::string> files;
+        std::string message;
+    };
+    const Expected expected[] = {
+        {KennelProblemKind::DuplicateRegistration, {file("Twin"), file("OtherTwin"), file("OfTwins")},
+         "2 dogs have the registration \"DUP-1\", so none of them is linked as a parent by it; 1 dog(s) name it as a parent"},
+        {KennelProblemKind::UnknownParent, {file("Typo"), file("Bella")},
+         "The dam of \"Typo\", registration \"AB-1243\", is not a dog of the kennel; did you mean \"Bella\" (AB-1234)?"},
+        {KennelProblemKind::AmbiguousParent, {file("ByName"), file("Bella"), file("Bella2")},
+         "The dam of \"ByName\" is given as \"bella\", the name of 2 dogs, so it is not linked; give its registration"},
+        {KennelProblemKind::UnknownParent, {file("Outsider"), file("Rex")},
+         "The sire of \"Outsider\", registration \"ZZ-1\", is not a dog of the kennel; did you mean \"Rex\" (RX-77)?"},
+    };
+    ASSERT_EQ(kennel.problems().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const KennelProblem &problem = kennel.problems()[i];
+        EXPECT_EQ(problem.kind, expected[i].kind) << i;
+        EXPECT_EQ(problem.files, expected[i].files) << i;
+        EXPECT_EQ(problem.message, expected[i].message) << i;
+    }
+    EXPECT_STREQ(problemKindName(KennelProblemKind::UnknownParent), "unknown-parent");
+    EXPECT_STREQ(problemKindName(KennelProblemKind::AmbiguousParent), "ambiguous-parent");
+    // A problem is about the dog whose parent is wrong, and only names the candidates.
+    EXPECT_TRUE(kennel.problems()[1].isAbout(file("Typo")));
+    EXPECT_FALSE(kennel.problems()[1].isAbout(file("Bella")));
+    EXPECT_TRUE(kennel.problems()[0].isAbout(file("OtherTwin")));
+    EXPECT_FALSE(kennel.problems()[0].isAbout(file("OfTwins")));
+}
+
+TEST(KennelLinks, ParentWithoutARecordIsOneAnimalForAllItsOffspring)
+{
+    // Two half-siblings by an outside stud dog, named by registration in one and in another spelling
+    // in the other; a third names a sire by name only. An unknown name or "NA" stays unknown.
+    KennelDog pupA = kennelDog("PupA", "M", "STUD-1", "");
+    KennelDog pupB = kennelDog("PupB", "F", " stud-1 ", "");
+    KennelDog pupC = kennelDog("PupC", "F", "", "");
+    pupC.record.SireName = "Old Rex";
+    KennelDog pupD = kennelDog("PupD", "M", "NA", "");
+    pupD.record.SireName = "old rex";
+    const Kennel kennel({pupA, pupB, pupC, pupD});
+    EXPECT_EQ(kennel.animalCount(), kennel.size() + 2);
+    EXPECT_EQ(kennel.sire(0), kNoDog) << "the dog links stay as they were";
+    EXPECT_EQ(kennel.animalSire(0), kennel.animalSire(1));
+    EXPECT_EQ(kennel.animalRegistration(kennel.animalSire(0)), "STUD-1");
+    EXPECT_EQ(kennel.animalSire(2), kennel.animalSire(3));
+    EXPECT_EQ(kennel.animalName(kennel.animalSire(2)), "Old Rex");
+    EXPECT_NE(kennel.animalSire(0), kennel.animalSire(2));
+    EXPECT_EQ(kennel.animalDam(0), kNoDog);
+    EXPECT_EQ(kennel.problems().size(), 4u);
+    for (const KennelProblem &problem : kennel.problems())
+        EXPECT_EQ(problem.kind, KennelProblemKind::UnknownParent);
+}

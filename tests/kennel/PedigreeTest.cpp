@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 
 using namespace velmaro;
@@ -166,4 +169,251 @@ TEST(Pedigree, TreeOfLinkedAndUnlinkedParents)
     const auto one = pedigreeOf(kennel, 2, 1);
     ASSERT_TRUE(one->sire);
     EXPECT_FALSE(one->sire->sire) << "one generation: the parents only";
+}
+
+namespace {
+
+// A pedigree for the brute force: each animal's sire and dam by name ("" for unknown).
+using Parents = std::map<std::string, std::pair<std::string, std::string>>;
+
+// Every line up from start (start included) with the names along it, at most `steps` steps long.
+void linesUp(const Parents &pedigree, std::vector<std::string> &line, int steps, std::vector<std::vector<std::string>> &out)
+{
+    out.push_back(line);
+    if (steps == 0)
+        return;
+    const auto it = pedigree.find(line.back());
+    if (it == pedigree.end())
+        return;
+    for (const std::string &parent : {it->second.first, it->second.second}) {
+        if (parent.empty())
+            continue;
+        line.push_back(parent);
+        linesUp(pedigree, line, steps - 1, out);
+        line.pop_back();
+    }
+}
+
+// Wright's COI by enumerating pairs of lines from the sire and the dam that meet first in a common
+// ancestor, both within the generations of the litter, each ancestor's F counted over the generations
+// left above its deeper place. Parts by ancestor go to parts when given.
+double wrightByPaths(const Parents &pedigree, const std::string &sire, const std::string &dam, int generations,
+                     std::map<std::string, double> *parts = nullptr)
+{
+    if (sire.empty() || dam.empty() || generations < 1)
+        return 0.0;
+    std::vector<std::vector<std::string>> fromSire, fromDam;
+    std::vector<std::string> line{sire};
+    linesUp(pedigree, line, generations - 1, fromSire);
+    line = {dam};
+    linesUp(pedigree, line, generations - 1, fromDam);
+    double coi = 0.0;
+    for (const auto &a : fromSire)
+        for (const auto &b : fromDam) {
+            if (a.back() != b.back())
+                continue;
+            int shared = 0;
+            for (const std::string &x : a)
+                shared += static_cast<int>(std::count(b.begin(), b.end(), x));
+            if (shared != 1)
+                continue; // the lines meet before their end
+            const int g1 = static_cast<int>(a.size()); // the sire is generation 1
+            const int g2 = static_cast<int>(b.size());
+            const std::string &ancestor = a.back();
+            const auto parents = pedigree.count(ancestor) ? pedigree.at(ancestor) : std::pair<std::string, std::string>();
+            const double f = wrightByPaths(pedigree, parents.first, parents.second, generations - std::max(g1, g2));
+            const double part = std::pow(0.5, g1 + g2 - 1) * (1.0 + f);
+            coi += part;
+            if (parts)
+                (*parts)[ancestor] += part;
+        }
+    return coi;
+}
+
+std::vector<KennelDog> kennelOf(const Parents &pedigree, const std::vector<std::string> &order)
+{
+    std::vector<KennelDog> dogs;
+    for (const std::string &name : order)
+        dogs.push_back(kennelDog(name, "", pedigree.at(name).first, pedigree.at(name).second));
+    return dogs;
+}
+
+// Random pedigrees of a small closed population, with unknown parents and much inbreeding.
+Parents randomPedigree(unsigned seed, std::vector<std::string> &order)
+{
+    std::srand(seed);
+    Parents pedigree;
+    order.clear();
+    for (int i = 0; i < 22; ++i) {
+        const std::string name = "A" + std::to_string(i);
+        std::string sire, dam;
+        if (i >= 3) {
+            if (std::rand() % 6 != 0)
+                sire = "A" + std::to_string(std::max(0, i - 1 - std::rand() % 5));
+            if (std::rand() % 6 != 0)
+                dam = "A" + std::to_string(std::max(0, i - 1 - std::rand() % 6));
+        }
+        pedigree[name] = {sire, dam};
+        order.push_back(name);
+    }
+    return pedigree;
+}
+
+} // namespace
+
+TEST(CutCoi, WorkedExampleCutsEachLineOnItsOwn)
+{
+    // X is D's sire's sire and also four generations back on the dam's side, through C2.
+    const Parents pedigree{{"D", {"S", "M"}},  {"S", {"X", "C2"}}, {"C2", {"X", "W2"}}, {"M", {"C1", "U"}},
+                           {"C1", {"V", "C2"}}, {"X", {"", ""}},    {"W2", {"", ""}},    {"U", {"", ""}},
+                           {"V", {"", ""}}};
+    const Kennel kennel(kennelOf(pedigree, {"X", "W2", "U", "V", "C2", "C1", "S", "M", "D"}));
+    const int d = indexOf(kennel, "D");
+    const struct {
+        int generations;
+        double coi;
+    } cases[] = {{1, 0.0}, {2, 0.0}, {3, 0.0625}, {4, 0.09375}, {5, 0.09375}, {10, 0.09375}, {40, 0.09375}};
+    const std::vector<DogCoi> every3 = coiOfEveryDog(kennel, 3);
+    for (const auto &c : cases) {
+        EXPECT_DOUBLE_EQ(wrightByPaths(pedigree, "S", "M", c.generations), c.coi) << "the brute force itself";
+        const Inbreeding f = inbreedingOf(kennel, d, c.generations);
+        EXPECT_DOUBLE_EQ(f.coi, c.coi) << c.generations << " generations";
+        EXPECT_DOUBLE_EQ(coiOfEveryDog(kennel, c.generations)[static_cast<std::size_t>(d)].coi, c.coi)
+            << c.generations << " generations, every dog at once";
+    }
+    // At three generations only C2 is common: X is four generations back on the dam's side.
+    const Inbreeding three = inbreedingOf(kennel, d, 3);
+    ASSERT_EQ(three.commonAncestors.size(), 1u);
+    EXPECT_EQ(three.commonAncestors[0].name, "C2");
+    const Inbreeding four = inbreedingOf(kennel, d, 4);
+    ASSERT_EQ(four.commonAncestors.size(), 2u);
+    EXPECT_EQ(four.commonAncestors[0].name, "C2");
+    EXPECT_DOUBLE_EQ(four.commonAncestors[0].contribution, 0.0625);
+    EXPECT_EQ(four.commonAncestors[1].name, "X");
+    EXPECT_DOUBLE_EQ(four.commonAncestors[1].contribution, 0.03125);
+}
+
+TEST(CutCoi, RandomPedigreesAgreeWithEnumeratedPaths)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::vector<std::string> order;
+        const Parents pedigree = randomPedigree(seed, order);
+        const Kennel kennel(kennelOf(pedigree, order));
+        ASSERT_EQ(kennel.animalCount(), kennel.size());
+        const std::vector<double> full = inbreedingOverEveryGeneration(kennel);
+        for (int generations : {1, 2, 3, 4, 5, 7, 12, 13, 16}) {
+            const std::vector<DogCoi> every = coiOfEveryDog(kennel, generations);
+            for (const std::string &name : order) {
+                const int dog = indexOf(kennel, name);
+                const auto &[sire, dam] = pedigree.at(name);
+                std::map<std::string, double> parts;
+                const double expected = wrightByPaths(pedigree, sire, dam, generations, &parts);
+                const Inbreeding f = inbreedingOf(kennel, dog, generations);
+                const std::string what = "seed " + std::to_string(seed) + ", " + name + ", " + std::to_string(generations);
+                ASSERT_NEAR(f.coi, expected, 1e-12) << what;
+                ASSERT_NEAR(every[static_cast<std::size_t>(dog)].coi, expected, 1e-12) << what << " (every dog)";
+                std::map<std::string, double> found;
+                double sum = 0.0;
+                for (const CommonAncestor &a : f.commonAncestors) {
+                    found[a.name] = a.contribution;
+                    sum += a.contribution;
+                }
+                EXPECT_NEAR(sum, f.coi, 1e-12) << what << ": the parts add up to the COI";
+                ASSERT_EQ(found.size(), parts.size()) << what;
+                for (const auto &[ancestor, part] : parts)
+                    EXPECT_NEAR(found[ancestor], part, 1e-12) << what << ": " << ancestor;
+            }
+        }
+        // Over every generation, Colleau's method agrees with the paths too.
+        for (const std::string &name : order)
+            ASSERT_NEAR(full[static_cast<std::size_t>(indexOf(kennel, name))],
+                        wrightByPaths(pedigree, pedigree.at(name).first, pedigree.at(name).second, 40), 1e-12)
+                << "seed " << seed << ", " << name;
+    }
+}
+
+TEST(CutCoi, OwnParentCountsAsUnknown)
+{
+    // A cow recorded as her own dam, and a calf of hers by her sire.
+    const auto kennelWith = [](const std::string &cowDam) {
+        return Kennel({kennelDog("Bull", "M"), kennelDog("Mother", "F"), kennelDog("Cow", "F", "Bull", cowDam),
+                       kennelDog("Calf", "F", "Bull", "Cow")});
+    };
+    const Kennel own = kennelWith("Cow");
+    const Kennel unknown = kennelWith("");
+    ASSERT_EQ(own.problems().size(), 1u);
+    EXPECT_EQ(own.problems()[0].kind, KennelProblemKind::OwnAncestor);
+    for (const char *name : {"Cow", "Calf"})
+        for (int generations : {1, 3, 10, 40}) {
+            const double expected = inbreedingOf(unknown, indexOf(unknown, name), generations).coi;
+            EXPECT_DOUBLE_EQ(inbreedingOf(own, indexOf(own, name), generations).coi, expected) << name;
+            EXPECT_DOUBLE_EQ(coiOfEveryDog(own, generations)[static_cast<std::size_t>(indexOf(own, name))].coi, expected)
+                << name;
+        }
+    EXPECT_DOUBLE_EQ(inbreedingOf(own, indexOf(own, "Calf"), 10).coi, 0.25);
+    EXPECT_DOUBLE_EQ(inbreedingOf(own, indexOf(own, "Cow"), 10).coi, 0.0);
+}
+
+TEST(CutCoi, LoopOfOwnAncestorsIsCutOnceForEveryFigure)
+{
+    // A and B are each other's dam; every figure stops at the same link and stays a fraction.
+    const Kennel kennel({kennelDog("Sire", "M"), kennelDog("A", "F", "Sire", "B"), kennelDog("B", "F", "Sire", "A"),
+                         kennelDog("Pup", "M", "Sire", "A")});
+    for (int generations : {2, 5, 40}) {
+        const std::vector<DogCoi> every = coiOfEveryDog(kennel, generations);
+        for (const char *name : {"A", "B", "Pup"}) {
+            const int dog = indexOf(kennel, name);
+            const double one = inbreedingOf(kennel, dog, generations).coi;
+            EXPECT_GE(one, 0.0);
+            EXPECT_LE(one, 1.0);
+            EXPECT_DOUBLE_EQ(every[static_cast<std::size_t>(dog)].coi, one) << name << ", " << generations;
+        }
+    }
+}
+
+TEST(Completeness, SlotsOfFiveGenerationsAndUnknownAncestors)
+{
+    // Five full generations above Top (31 + 31 known) but for the dam of one great-great-grandparent.
+    std::vector<KennelDog> dogs;
+    std::vector<std::string> generation;
+    for (int i = 0; i < 32; ++i) {
+        generation.push_back("G5-" + std::to_string(i));
+        dogs.push_back(kennelDog(generation.back(), i % 2 ? "F" : "M"));
+    }
+    for (int g = 4; g >= 0; --g) {
+        std::vector<std::string> next;
+        for (std::size_t i = 0; i < generation.size(); i += 2) {
+            next.push_back("G" + std::to_string(g) + "-" + std::to_string(i / 2));
+            const bool missingDam = g == 4 && i == 0;
+            dogs.push_back(kennelDog(next.back(), (i / 2) % 2 ? "F" : "M", generation[i], missingDam ? "" : generation[i + 1]));
+        }
+        generation = next;
+    }
+    const Kennel kennel(dogs);
+    const int top = indexOf(kennel, "G0-0");
+    const Inbreeding five = inbreedingOf(kennel, top, 5);
+    EXPECT_DOUBLE_EQ(five.completeness5, 61.0 / 62.0);
+    EXPECT_EQ(five.unknownAncestors, 1u) << "the missing dam";
+    const Inbreeding six = inbreedingOf(kennel, top, 6);
+    EXPECT_EQ(six.unknownAncestors, 1u + 2u * 31u) << "and both parents of each of the 31 founders at generation 5";
+    const DogCoi every = coiOfEveryDog(kennel, 6)[static_cast<std::size_t>(top)];
+    EXPECT_DOUBLE_EQ(every.completeness5, 61.0 / 62.0);
+    EXPECT_EQ(every.unknownAncestors, 63u);
+    const Inbreeding founder = inbreedingOf(kennel, indexOf(kennel, "G5-0"), 10);
+    EXPECT_DOUBLE_EQ(founder.completeness5, 0.0);
+    EXPECT_EQ(founder.unknownAncestors, 2u);
+}
+
+TEST(CutCoi, HalfSiblingsByAnOutsideStudDogShareHim)
+{
+    // The stud dog has no record of his own; both litters name him by his registration.
+    const Kennel kennel({kennelDog("Dam1", "F"), kennelDog("Dam2", "F"), kennelDog("PupA", "M", "STUD-1", "Dam1"),
+                         kennelDog("PupB", "F", "stud-1", "Dam2")});
+    const Inbreeding litter = testMating(kennel, indexOf(kennel, "PupA"), indexOf(kennel, "PupB"), 10);
+    EXPECT_DOUBLE_EQ(litter.coi, 0.125);
+    ASSERT_EQ(litter.commonAncestors.size(), 1u);
+    EXPECT_EQ(litter.commonAncestors[0].dog, kNoDog);
+    EXPECT_EQ(litter.commonAncestors[0].registration, "STUD-1");
+    EXPECT_DOUBLE_EQ(litter.commonAncestors[0].contribution, 0.125);
+    EXPECT_DOUBLE_EQ(litter.completeness5, 6.0 / 62.0) << "both parents, the stud dog twice and the two dams";
 }

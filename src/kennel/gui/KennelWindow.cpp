@@ -102,8 +102,20 @@ QString dogLabel(const KennelDog &dog)
 void fillAncestors(QListWidget *list, const Kennel &kennel, const Inbreeding &inbreeding)
 {
     list->clear();
-    for (const CommonAncestor &a : inbreeding.commonAncestors)
-        list->addItem(dogLabel(kennel.dog(a.dog)) + ": " + QString::fromStdString(coiPercent(a.contribution)));
+    for (const CommonAncestor &a : inbreeding.commonAncestors) {
+        QString label = a.dog != kNoDog ? dogLabel(kennel.dog(a.dog)) : QString::fromStdString(a.name);
+        if (a.dog == kNoDog && !a.registration.empty())
+            label += " (" + QString::fromStdString(a.registration) + ")";
+        list->addItem(label + ": " + QString::fromStdString(coiPercent(a.contribution)));
+    }
+}
+
+// "COI (10 generations): 12.50%, pedigree 81% complete (5 generations)"
+QString coiText(const QString &what, const Inbreeding &inbreeding)
+{
+    return what + " (" + QString::number(kDefaultCoiGenerations) + " generations): "
+        + QString::fromStdString(coiPercent(inbreeding.coi)) + ", pedigree "
+        + QString::number(static_cast<int>(inbreeding.completeness5 * 100.0 + 0.5)) + "% complete (5 generations)";
 }
 
 void printWithDialog(QWidget *parent, const QString &html)
@@ -451,12 +463,12 @@ void KennelWindow::showSelectedDog()
     const Inbreeding inbreeding = inbreedingOf(kennel, dog, kDefaultCoiGenerations);
     std::set<int> common;
     for (const CommonAncestor &a : inbreeding.commonAncestors)
-        common.insert(a.dog);
+        if (a.dog != kNoDog)
+            common.insert(a.dog);
     m_pedigree->setPedigree(pedigreeOf(kennel, dog, kDefaultPedigreeGenerations), kDefaultPedigreeGenerations,
                             std::move(common));
     static_cast<ElidedLabel *>(lblPedigreeDog)->setFullText(dogLabel(kennel.dog(dog)));
-    lblCoi->setText("COI (" + QString::number(kDefaultCoiGenerations) + " generations): "
-                    + QString::fromStdString(coiPercent(inbreeding.coi)));
+    lblCoi->setText(coiText("COI", inbreeding));
     fillAncestors(lstCommonAncestors, kennel, inbreeding);
 }
 
@@ -502,9 +514,13 @@ void KennelWindow::updateMating()
     const int dam = kennel.findByFile(cboMatingDam->currentData().toString().toStdString());
     if (sire == kNoDog || dam == kNoDog)
         return;
+    const std::string refusal = matingRefusal(kennel, sire, dam);
+    if (!refusal.empty()) {
+        lblMatingCoi->setText(QString::fromStdString(refusal));
+        return;
+    }
     const Inbreeding litter = testMating(kennel, sire, dam, kDefaultCoiGenerations);
-    lblMatingCoi->setText("COI of the litter (" + QString::number(kDefaultCoiGenerations)
-                          + " generations): " + QString::fromStdString(coiPercent(litter.coi)));
+    lblMatingCoi->setText(coiText("COI of the litter", litter));
     fillAncestors(lstMatingAncestors, kennel, litter);
 }
 

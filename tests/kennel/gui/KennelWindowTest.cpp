@@ -147,6 +147,19 @@ TEST_F(KennelWindowTest, ShowsEveryDogSortedWithTheProblems)
     EXPECT_EQ(names().first(), "Rex");
 }
 
+TEST_F(KennelWindowTest, UnknownParentIsAProblemAndThePedigreeSaysHowCompleteItIs)
+{
+    writeKennel();
+    save("Typo.dg4", dogRecord("Typo", "T-1", "M", "M-l", "F-1")); // "M-l" for "M-1"
+    open();
+    auto *problems = find<QListWidget>("lstKennelProblems");
+    ASSERT_EQ(problems->count(), 2);
+    EXPECT_EQ(problems->item(1)->text().toStdString(),
+              "The sire of \"Typo\", registration \"M-l\", is not a dog of the kennel; did you mean \"Brother\" (M-2) or \"Max\" (M-1)?");
+    clickDog("Typo");
+    EXPECT_EQ(find<QLabel>("lblCoi")->text(), "COI (10 generations): 0.00%, pedigree 3% complete (5 generations)");
+}
+
 TEST_F(KennelWindowTest, FilterSearchesEveryColumnAsYouType)
 {
     writeKennel();
@@ -172,7 +185,7 @@ TEST_F(KennelWindowTest, SelectedDogShowsItsPedigreeAndCoi)
     EXPECT_FALSE(find<QPushButton>("cmdPrintPedigree")->isEnabled());
     clickDog("Pup");
     EXPECT_EQ(find<QLabel>("lblPedigreeDog")->text(), "Pup (P-1)");
-    EXPECT_EQ(find<QLabel>("lblCoi")->text(), "COI (10 generations): 25.00%");
+    EXPECT_EQ(find<QLabel>("lblCoi")->text(), "COI (10 generations): 25.00%, pedigree 10% complete (5 generations)");
     auto *ancestors = find<QListWidget>("lstCommonAncestors");
     ASSERT_EQ(ancestors->count(), 2);
     EXPECT_EQ(ancestors->item(0)->text(), "Max (M-1): 12.50%");
@@ -184,7 +197,7 @@ TEST_F(KennelWindowTest, SelectedDogShowsItsPedigreeAndCoi)
     // The keyboard moves the selection, and the pedigree follows.
     QTest::keyClick(table(), Qt::Key_Down);
     EXPECT_EQ(find<QLabel>("lblPedigreeDog")->text(), "Rex (R-1)");
-    EXPECT_EQ(find<QLabel>("lblCoi")->text(), "COI (10 generations): 0.00%");
+    EXPECT_EQ(find<QLabel>("lblCoi")->text(), "COI (10 generations): 0.00%, pedigree 2% complete (5 generations)");
 }
 
 TEST_F(KennelWindowTest, EnterAndDoubleClickOpenTheDog)
@@ -219,15 +232,19 @@ TEST_F(KennelWindowTest, TestMatingOfAnySireAndDam)
     EXPECT_EQ(sires, QStringList({"Brother (M-2)", "Max (M-1)", "Rex (R-1)"}));
     EXPECT_EQ(dam->count(), 3);
     // Brother with his mother Molly.
-    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(), "COI of the litter (10 generations): 25.00%");
+    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(),
+              "COI of the litter (10 generations): 25.00%, pedigree 6% complete (5 generations)");
     QTest::keyClick(dam, Qt::Key_Down); // Pup, his daughter by his full sister
     EXPECT_EQ(dam->currentText(), "Pup (P-1)");
-    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(), "COI of the litter (10 generations): 37.50%");
+    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(),
+              "COI of the litter (10 generations): 37.50%, pedigree 16% complete (5 generations)");
     QTest::keyClick(dam, Qt::Key_Down); // Sister
-    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(), "COI of the litter (10 generations): 25.00%");
+    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(),
+              "COI of the litter (10 generations): 25.00%, pedigree 10% complete (5 generations)");
     EXPECT_EQ(find<QListWidget>("lstMatingAncestors")->count(), 2);
     QTest::keyClick(sire, Qt::Key_End); // Rex, whose only known parent is Max
-    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(), "COI of the litter (10 generations): 12.50%");
+    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(),
+              "COI of the litter (10 generations): 12.50%, pedigree 8% complete (5 generations)");
 }
 
 TEST_F(KennelWindowTest, ListFollowsTheFolder)
