@@ -260,10 +260,13 @@ void RowPage::addOrCommitRow()
 {
     const QStringList values = rowBoxTexts();
     const bool editing = IsEditingRow();
-    if (editing)
+    if (editing) {
         UpdateListRow(values, m_editRowIndex);
-    else
+        emit rowReplaced(m_editRowIndex, values);
+    } else {
         AppendListRow(values);
+        emit rowAdded(values);
+    }
     clearRowBoxes();
     focusEntry();
     if (editing)
@@ -318,6 +321,7 @@ void RowPage::deleteSelectedRows()
                 "Delete selected record(s): Yes or No.", kButtonYes | kButtonNo, kButtonNo) != kButtonYes)
             return;
 
+        const QList<int> positions = m_list->selectedRowPositions();
         m_list->setUpdatesEnabled(false);
         frozen = true;
         if (selected.size() == m_list->topLevelItemCount()) {
@@ -340,6 +344,7 @@ void RowPage::deleteSelectedRows()
         m_list->setUpdatesEnabled(true);
         frozen = false;
         m_list->setFocus();
+        emit rowsDeleted(positions);
         emit rowsEdited();
     } catch (...) {
         const QString code = m_description.deleteCode;

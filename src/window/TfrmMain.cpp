@@ -9,6 +9,7 @@
 #include "window/NotesEdit.h"
 #include "window/PageControls.h"
 #include "window/PreferencesPage.h"
+#include "window/RecordDocument.h"
 #include "window/RowPage.h"
 #include "window/TfrmAbout.h"
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -43,6 +45,17 @@ QStringList absolutePaths(const QStringList &arguments)
     for (const QString &argument : arguments)
         paths.append(argument.isEmpty() ? argument : QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
     return paths;
+}
+
+// A row of the record from the texts of a row page's boxes, in list order.
+template <typename Row>
+Row rowFromCells(const QStringList &cells)
+{
+    Row row;
+    int column = 0;
+    for (std::string *cell : rowCells(row))
+        *cell = cells.value(column++).toStdString();
+    return row;
 }
 
 const RowPageDescription kBreedingPage = [] {
@@ -121,6 +134,7 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     setFont(windowFont());
     setWindowIcon(programIcon());
+    m_document = new RecordDocument(this);
 
     auto *client = new QWidget(this);
     client->setObjectName("frmMainClient");
@@ -163,11 +177,7 @@ void TfrmMain::connectPages()
     // The notes box is the Main page's; its style is chosen through the Preferences page.
     m_preferences->setNotesBox(txtExtraNotes);
     connect(m_preferences, &PreferencesPage::notesBackgroundChosen, txtExtraNotes, &NotesEdit::setBackColor);
-    connect(m_preferences, &PreferencesPage::notesStyleChosen, this, [this](const NotesStyle &style) {
-        ++m_quietChanges;
-        txtExtraNotes->setNotesStyle(style);
-        --m_quietChanges;
-    });
+    connect(m_preferences, &PreferencesPage::notesStyleChosen, txtExtraNotes, &NotesEdit::setNotesStyle);
     connect(m_preferences, &PreferencesPage::comboListCommitted, this, &TfrmMain::comboListCommitted);
 
     for (RowPage *rows : {m_breeding, m_medical}) {
@@ -180,16 +190,40 @@ void TfrmMain::connectPages()
             UpdateRecordCounts();
             MarkRecordChanged();
         });
+        // Each row command of the page is one change of the document.
+        const bool breeding = rows == m_breeding;
+        connect(rows, &RowPage::rowAdded, this, [this, breeding](const QStringList &cells) {
+            if (breeding)
+                m_document->addRow(rowFromCells<BreedingRow>(cells));
+            else
+                m_document->addRow(rowFromCells<MedicalRow>(cells));
+        });
+        connect(rows, &RowPage::rowReplaced, this, [this, breeding](int position, const QStringList &cells) {
+            if (breeding)
+                m_document->replaceRow(position, rowFromCells<BreedingRow>(cells));
+            else
+                m_document->replaceRow(position, rowFromCells<MedicalRow>(cells));
+        });
+        connect(rows, &RowPage::rowsDeleted, this, [this, breeding](const QList<int> &positions) {
+            const std::vector<int> list(positions.begin(), positions.end());
+            if (breeding)
+                m_document->removeRows<BreedingRow>(list);
+            else
+                m_document->removeRows<MedicalRow>(list);
+        });
         connect(rows, &RowPage::editModeChanged, this, &TfrmMain::applyEditLock);
     }
     // Whatever changes the page (keys, the wheel over the tabs, a call), a row being edited keeps it.
     connect(tcMain, &QTabWidget::currentChanged, this, &TfrmMain::holdEditedPage);
+    connectDocument();
 }
 
 TfrmMain::~TfrmMain()
 {
     // The pages go after this part of the window: what they do while going away reaches it no more.
-    const QObject *senders[] = {tcMain, m_breeding, m_medical, m_breeding->list(), m_medical->list(), m_preferences};
+    const QObject *senders[] = {tcMain,        m_breeding,   m_medical,   m_breeding->list(),
+                                m_medical->list(), m_preferences, m_document, m_document->undoStack(),
+                                txtExtraNotes};
     for (const QObject *sender : senders)
         sender->disconnect(this);
 }
@@ -206,12 +240,14 @@ void TfrmMain::buildMenu()
     bar->setObjectName("mnuMain");
     mnuFile = bar->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
+    mnuEdit = bar->addMenu("&Edit");
+    mnuEdit->setObjectName("mnuEdit");
     mnuHelp = bar->addMenu("&Help");
     mnuHelp->setObjectName("mnuHelp");
 
     const auto addItem = [this](QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
                                 int image, void (TfrmMain::*handler)()) {
-        QAction *action = menu->addAction(imageListIcon(image), caption);
+        QAction *action = image >= 0 ? menu->addAction(imageListIcon(image), caption) : menu->addAction(caption);
         action->setObjectName(name);
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -239,6 +275,12 @@ void TfrmMain::buildMenu()
             &TfrmMain::mnuFileSaveAsHTMLClick);
     addSeparator(mnuFile, "mnuFileSep3");
     addItem(mnuFile, "mnuFileExit", "E&xit", QKeySequence("Ctrl+Q"), kImageExit, &TfrmMain::mnuFileExitClick);
+
+    mnuEditUndo = addItem(mnuEdit, "mnuEditUndo", "&Undo", QKeySequence("Ctrl+Z"), -1, &TfrmMain::mnuEditUndoClick);
+    mnuEditRedo = addItem(mnuEdit, "mnuEditRedo", "&Redo", QKeySequence("Ctrl+Shift+Z"), -1, &TfrmMain::mnuEditRedoClick);
+    mnuEditRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    mnuEditUndo->setEnabled(false);
+    mnuEditRedo->setEnabled(false);
 
     addItem(mnuHelp, "mnuHelpShowHelp", "&Help", QKeySequence("F1"), kImageHelp, &TfrmMain::mnuHelpShowHelpClick);
     addItem(mnuHelp, "mnuHelpAbout", "&About...", QKeySequence("F9"), kImageAbout, &TfrmMain::mnuHelpAboutClick);
@@ -384,6 +426,15 @@ void TfrmMain::buildMainPage(QWidget *page)
     };
     for (const auto &[label, box] : kBuddies)
         panel->findChild<QLabel *>(label, Qt::FindDirectChildrenOnly)->setBuddy(box);
+
+    // Undo and Redo in the record's boxes are the window's, over the whole record, not the box's own.
+    // A combo box hands the key to its line edit itself, so both are watched.
+    for (QComboBox *box : recordTextBoxes()) {
+        box->installEventFilter(this);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
+    txtExtraNotes->installEventFilter(this);
 }
 
 } // namespace velmaro
