@@ -59,6 +59,13 @@ RowPage::RowPage(const RowPageDescription &description, UserDialogs &dialogs, QW
     m_list->setToolTip("Note: To edit a record double click on the row.");
     m_list->installEventFilter(this);
     connect(m_list, &ReportList::listDoubleClicked, this, &RowPage::beginRowEdit);
+    // Rows added or taken away also settle the list at once, so it is usable (or not) before its
+    // page is next painted, with or without a look to follow.
+    QAbstractItemModel *rowsModel = m_list->model();
+    const auto settle = [this] { listCustomDraw(); };
+    connect(rowsModel, &QAbstractItemModel::rowsInserted, this, settle);
+    connect(rowsModel, &QAbstractItemModel::rowsRemoved, this, settle);
+    connect(rowsModel, &QAbstractItemModel::modelReset, this, settle);
 
     auto *entry = new QFrame(panel);
     entry->setObjectName(description.entryName);
@@ -138,13 +145,6 @@ void RowPage::setListLook(const ListLook &look)
     m_list->setEmptyMessage(m_description.emptyMessage);
     m_list->setCustomDraw([this] { listCustomDraw(); });
     m_list->setCustomDrawItem([this](int position) { return listCustomDrawItem(position); });
-    // Rows added or taken away also settle the list at once, so it is usable (or not) before its
-    // page is next painted.
-    QAbstractItemModel *rowsModel = m_list->model();
-    const auto settle = [this] { listCustomDraw(); };
-    connect(rowsModel, &QAbstractItemModel::rowsInserted, this, settle);
-    connect(rowsModel, &QAbstractItemModel::rowsRemoved, this, settle);
-    connect(rowsModel, &QAbstractItemModel::modelReset, this, settle);
     listCustomDraw();
 }
 
