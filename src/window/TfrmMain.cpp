@@ -14,6 +14,9 @@
 #include "window/TfrmAbout.h"
 
 #include <QComboBox>
+#include <algorithm>
+#include <cstring>
+#include <tuple>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
@@ -339,50 +342,73 @@ QComboBox *TfrmMain::addComboBox(QWidget *parent, const char *name, const QRect 
     return box;
 }
 
+void TfrmMain::buildRecordBoxes(QWidget *panel)
+{
+    // The heading over each group of values, made just before the group's first box.
+    const struct {
+        const char *group;
+        const char *name;
+        const char *caption;
+        int top;
+        int width;
+    } kHeadings[] = {
+        {"General", "lblBasicDogInformation", "Basic Dog Information", 0, kPagePanelWidth},
+        {"Parents", "lblParentsInformation", "Parents Information", 117, -1},
+        {"Additional", "lblAdditionalInformation", "Additional Information", 234, -1},
+    };
+    // Boxes are made in reading order of their places, which the Tab key then follows.
+    std::array<std::size_t, kRecordTextFields.size()> order{};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+        const FieldPlace &pa = kRecordTextFields[a].place, &pb = kRecordTextFields[b].place;
+        return std::tie(pa.top, pa.left) < std::tie(pb.top, pb.left);
+    });
+
+    const char *group = nullptr;
+    for (std::size_t index : order) {
+        const RecordTextField &field = kRecordTextFields[index];
+        if (!group || std::strcmp(group, field.group) != 0) {
+            group = field.group;
+            for (const auto &heading : kHeadings)
+                if (std::strcmp(heading.group, group) == 0)
+                    addHeading(panel, heading.name, heading.caption, 0, heading.top, heading.width);
+        }
+        QLabel *label = addLabel(panel, field.labelName, field.label, field.place.left,
+                                 field.place.top - kFieldLabelAbove);
+        const QRect place(field.place.left, field.place.top, field.place.width, kFieldHeight);
+        QComboBox *box = nullptr;
+        if (field.control == FieldControl::SexChoice) {
+            box = new QComboBox(panel);
+            box->setObjectName(field.controlName);
+            box->addItems({"M", "F"});
+            box->setGeometry(place);
+            connect(box, &QComboBox::activated, this, &TfrmMain::cboSexChange);
+        } else {
+            box = addComboBox(panel, field.controlName, place, field.control == FieldControl::PickList);
+        }
+        label->setBuddy(box);
+        m_fieldBoxes[index] = box;
+        if (field.member == &DogRecord::DateOfNorS)
+            lblDateNeuteredOrSpayed = label;
+    }
+
+    const auto boxOf = [this](std::string DogRecord::*member) { return m_fieldBoxes[recordTextFieldIndex(member)]; };
+    cboName = boxOf(&DogRecord::Name);
+    cboBreed = boxOf(&DogRecord::Breed);
+    cboColor = boxOf(&DogRecord::Color);
+    cboSex = boxOf(&DogRecord::Gender);
+    cboDamName = boxOf(&DogRecord::DamName);
+    cboDamRegistration = boxOf(&DogRecord::DamRegistration);
+    cboSireName = boxOf(&DogRecord::SireName);
+    cboSireRegistration = boxOf(&DogRecord::SireRegistration);
+}
+
 void TfrmMain::buildMainPage(QWidget *page)
 {
     QWidget *panel = addPagePanel(page, "pnlMain");
-    addHeading(panel, "lblBasicDogInformation", "Basic Dog Information", 0, 0, kPagePanelWidth);
 
-    addLabel(panel, "lblName", "Name:", 0, 25);
-    cboName = addComboBox(panel, "cboName", QRect(0, 44, 225, 21), true);
-    addLabel(panel, "lblBreed", "Breed:", 231, 25);
-    cboBreed = addComboBox(panel, "cboBreed", QRect(231, 44, 225, 21), true);
-    addLabel(panel, "lblColor", "Color:", 462, 25);
-    cboColor = addComboBox(panel, "cboColor", QRect(462, 44, 225, 21), true);
-    addLabel(panel, "lblSex", "Sex:", 693, 25);
-    cboSex = new QComboBox(panel);
-    cboSex->setObjectName("cboSex");
-    cboSex->addItems({"M", "F"});
-    cboSex->setGeometry(693, 44, 49, 21);
-    connect(cboSex, &QComboBox::activated, this, &TfrmMain::cboSexChange);
-
-    addLabel(panel, "lblBorn", "Born:", 0, 71);
-    cboBorn = addComboBox(panel, "cboBorn", QRect(0, 90, 225, 21), false);
-    addLabel(panel, "lblRegistration", "Registration #:", 231, 71);
-    cboRegistration = addComboBox(panel, "cboRegistration", QRect(231, 90, 225, 21), false);
-    lblDateNeuteredOrSpayed = addLabel(panel, "lblDateNeuteredOrSpayed", "Date Neutered:", 462, 71);
-    cboDateNeuteredOrSpayed = addComboBox(panel, "cboDateNeuteredOrSpayed", QRect(462, 90, 280, 21), false);
-
-    addHeading(panel, "lblParentsInformation", "Parents Information", 0, 117);
-    addLabel(panel, "lblDamName", "Dam:", 0, 142);
-    cboDamName = addComboBox(panel, "cboDamName", QRect(0, 161, 225, 21), true);
-    addLabel(panel, "lblDamRegistration", "Dam Registration #:", 231, 142);
-    cboDamRegistration = addComboBox(panel, "cboDamRegistration", QRect(231, 161, 225, 21), true);
-    addLabel(panel, "lblSireName", "Sire:", 0, 188);
-    cboSireName = addComboBox(panel, "cboSireName", QRect(0, 207, 225, 21), true);
-    addLabel(panel, "lblSireRegistration", "Sire Registration #:", 231, 188);
-    cboSireRegistration = addComboBox(panel, "cboSireRegistration", QRect(231, 207, 225, 21), true);
-
-    addHeading(panel, "lblAdditionalInformation", "Additional Information", 0, 234);
-    addLabel(panel, "lblObtainedFrom", "Obtained From:", 0, 263);
-    cboObtainedFrom = addComboBox(panel, "cboObtainedFrom", QRect(0, 282, 225, 21), false);
-    addLabel(panel, "lblFinalDisposition", "Final Disposition:", 231, 263);
-    cboFinalDisposition = addComboBox(panel, "cboFinalDisposition", QRect(231, 282, 225, 21), false);
-    addLabel(panel, "lblDispositionDate", "Date:", 0, 309);
-    cboDispositionDate = addComboBox(panel, "cboDispositionDate", QRect(0, 328, 225, 21), false);
-    addLabel(panel, "lblToWhom", "To Whom:", 231, 309);
-    cboToWhom = addComboBox(panel, "cboToWhom", QRect(231, 328, 225, 21), false);
+    buildRecordBoxes(panel);
 
     addHeading(panel, "lblNotes", "Extra Notes", 462, 117);
     addLabel(panel, "lblExtraNotesExportNote", "Extra Notes will not be exported.", 583, 120);
@@ -405,27 +431,8 @@ void TfrmMain::buildMainPage(QWidget *page)
     connect(cmdChooseNotesFont, &QAbstractButton::clicked, this, &TfrmMain::cmdChooseNotesFontClick);
     connect(cmdChooseNotesFont, &TBitBtnNew::RightClick, this, &TfrmMain::cmdChooseNotesFontRightClick);
 
-    // Each label names its box: a mnemonic in it goes there, and it is the box's accessible name.
-    const std::pair<const char *, QWidget *> kBuddies[] = {
-        {"lblName", cboName},
-        {"lblBreed", cboBreed},
-        {"lblColor", cboColor},
-        {"lblSex", cboSex},
-        {"lblBorn", cboBorn},
-        {"lblRegistration", cboRegistration},
-        {"lblDateNeuteredOrSpayed", cboDateNeuteredOrSpayed},
-        {"lblDamName", cboDamName},
-        {"lblDamRegistration", cboDamRegistration},
-        {"lblSireName", cboSireName},
-        {"lblSireRegistration", cboSireRegistration},
-        {"lblObtainedFrom", cboObtainedFrom},
-        {"lblFinalDisposition", cboFinalDisposition},
-        {"lblDispositionDate", cboDispositionDate},
-        {"lblToWhom", cboToWhom},
-        {"lblNotes", txtExtraNotes},
-    };
-    for (const auto &[label, box] : kBuddies)
-        panel->findChild<QLabel *>(label, Qt::FindDirectChildrenOnly)->setBuddy(box);
+    // The label names its box: a mnemonic in it goes there, and it is the box's accessible name.
+    panel->findChild<QLabel *>("lblNotes", Qt::FindDirectChildrenOnly)->setBuddy(txtExtraNotes);
 
     // Undo and Redo in the record's boxes are the window's, over the whole record, not the box's own.
     // A combo box hands the key to its line edit itself, so both are watched.

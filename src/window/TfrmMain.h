@@ -188,6 +188,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     void buildMainPage(QWidget *page);
+    void buildRecordBoxes(QWidget *panel);
     // The signals between the pages and the window, once every page is made.
     void connectPages();
     QComboBox *addComboBox(QWidget *parent, const char *name, const QRect &place, bool pickList);
@@ -202,7 +203,7 @@ private:
     void showRecord(const velmaro::DogRecord &record);
     QString documentFileName() const;
     // The combo boxes of the record's text values, in the order of the record's field table.
-    std::array<QComboBox *, velmaro::kRecordTextFields.size()> recordTextBoxes() const;
+    const std::array<QComboBox *, velmaro::kRecordTextFields.size()> &recordTextBoxes() const { return m_fieldBoxes; }
     // The record as the controls show it, read control by control.
     velmaro::DogRecord recordFromWidgets() const;
     // The document starts again from what the controls show, with no history.
@@ -264,12 +265,11 @@ private:
     TfrmConvert *m_convert = nullptr;
     velmaro::KennelWindow *m_kennel = nullptr; // made when first asked for
 
-    // Main page
-    QComboBox *cboName = nullptr, *cboBreed = nullptr, *cboColor = nullptr, *cboSex = nullptr, *cboBorn = nullptr,
-              *cboRegistration = nullptr, *cboDateNeuteredOrSpayed = nullptr, *cboDamName = nullptr,
-              *cboDamRegistration = nullptr, *cboSireName = nullptr, *cboSireRegistration = nullptr,
-              *cboObtainedFrom = nullptr, *cboFinalDisposition = nullptr, *cboDispositionDate = nullptr,
-              *cboToWhom = nullptr;
+    // Main page: a box for each text value of the record, in the order of the record's field table,
+    // and the boxes the pick-lists and the sex rules name.
+    std::array<QComboBox *, velmaro::kRecordTextFields.size()> m_fieldBoxes{};
+    QComboBox *cboName = nullptr, *cboBreed = nullptr, *cboColor = nullptr, *cboSex = nullptr, *cboDamName = nullptr,
+              *cboDamRegistration = nullptr, *cboSireName = nullptr, *cboSireRegistration = nullptr;
     QLabel *lblDateNeuteredOrSpayed = nullptr;
     velmaro::NotesEdit *txtExtraNotes = nullptr;
 

@@ -95,14 +95,6 @@ void appendPickList(QComboBox *box, const QStringList &entries)
 
 // ---------------------------------------------------------------- the record in the controls
 
-std::array<QComboBox *, kRecordTextFields.size()> TfrmMain::recordTextBoxes() const
-{
-    return {cboName,     cboBreed,           cboColor,         cboSex,
-            cboBorn,     cboRegistration,    cboDateNeuteredOrSpayed,
-            cboDamName,  cboSireName,        cboDamRegistration, cboSireRegistration,
-            cboObtainedFrom, cboFinalDisposition, cboDispositionDate, cboToWhom};
-}
-
 DogRecord TfrmMain::recordFromControls() const
 {
     return m_document->record();
@@ -282,13 +274,12 @@ void TfrmMain::ResetToNewRecord(bool countNew)
     m_document->reset(m_document->record(), name);
     ShowDocumentName();
 
-    for (QComboBox *box : {cboName, cboBreed, cboColor})
-        box->setEditText(QString());
-    cboSex->setCurrentIndex(0);
-    for (QComboBox *box : {cboBorn, cboRegistration, cboDateNeuteredOrSpayed, cboDamName, cboDamRegistration,
-                           cboSireName, cboSireRegistration, cboObtainedFrom, cboFinalDisposition,
-                           cboDispositionDate, cboToWhom})
-        box->setEditText(QString());
+    for (QComboBox *box : recordTextBoxes()) {
+        if (box == cboSex)
+            cboSex->setCurrentIndex(0);
+        else
+            box->setEditText(QString());
+    }
 
     txtExtraNotes->clear();
     NotesStyle windowStyle;
