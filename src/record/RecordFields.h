@@ -86,6 +86,10 @@ constexpr std::size_t recordTextFieldIndex(std::string DogRecord::*member)
     return kRecordTextFields.size();
 }
 
+// The text values in reading order of their places on the Main page (top to bottom, then left to
+// right): the order of the page's boxes, of its Tab key and of the command line's listing.
+const std::vector<const RecordTextField *> &recordFieldsInPageOrder();
+
 // The same text values by group ("General", "Parents", "Additional"), in file order, each with its
 // element names; made from kRecordTextFields.
 using TextFields = std::vector<std::pair<const char *, std::string DogRecord::*>>;

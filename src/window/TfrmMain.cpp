@@ -14,9 +14,7 @@
 #include "window/TfrmAbout.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <cstring>
-#include <tuple>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
@@ -357,17 +355,10 @@ void TfrmMain::buildRecordBoxes(QWidget *panel)
         {"Additional", "lblAdditionalInformation", "Additional Information", 234, -1},
     };
     // Boxes are made in reading order of their places, which the Tab key then follows.
-    std::array<std::size_t, kRecordTextFields.size()> order{};
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
-        const FieldPlace &pa = kRecordTextFields[a].place, &pb = kRecordTextFields[b].place;
-        return std::tie(pa.top, pa.left) < std::tie(pb.top, pb.left);
-    });
-
     const char *group = nullptr;
-    for (std::size_t index : order) {
-        const RecordTextField &field = kRecordTextFields[index];
+    for (const RecordTextField *next : recordFieldsInPageOrder()) {
+        const RecordTextField &field = *next;
+        const std::size_t index = std::size_t(next - kRecordTextFields.data());
         if (!group || std::strcmp(group, field.group) != 0) {
             group = field.group;
             for (const auto &heading : kHeadings)
