@@ -246,6 +246,7 @@ private:
     std::unique_ptr<velmaro::NamedMutex> m_mutex;
     velmaro::RecordDocument *m_document = nullptr;
     bool m_markHidden = false;
+    bool m_replaying = false; // an undo or a redo is under way: the page of the change comes to the front
     int m_newRecordCounter = 0;
     bool m_shown = false;
     bool m_closeAllowed = false;

@@ -114,14 +114,20 @@ void TfrmMain::mnuFileExitClick()
 
 void TfrmMain::mnuEditUndoClick()
 {
-    if (mnuEditUndo->isEnabled())
-        m_document->undo();
+    if (!mnuEditUndo->isEnabled())
+        return;
+    m_replaying = true;
+    m_document->undo();
+    m_replaying = false;
 }
 
 void TfrmMain::mnuEditRedoClick()
 {
-    if (mnuEditRedo->isEnabled())
-        m_document->redo();
+    if (!mnuEditRedo->isEnabled())
+        return;
+    m_replaying = true;
+    m_document->redo();
+    m_replaying = false;
 }
 
 void TfrmMain::mnuHelpShowHelpClick()

@@ -356,6 +356,8 @@ void TfrmMain::showTextValue(int field)
 {
     QComboBox *box = recordTextBoxes()[std::size_t(field)];
     const QString value = toQString(m_document->record().*kRecordTextFields[std::size_t(field)].member);
+    if (m_replaying)
+        tcMain->setCurrentIndex(kPageMain);
     ++m_quietChanges;
     if (box == cboSex) {
         const int index = value == "F" ? 1 : 0;
@@ -375,6 +377,8 @@ void TfrmMain::showRows(int list)
     const DogRecord &record = m_document->record();
     RowPage *page = list == RecordDocument::kBreedingRows ? m_breeding : m_medical;
     const bool breeding = page == m_breeding;
+    if (m_replaying)
+        tcMain->setCurrentWidget(page);
     const std::size_t count = breeding ? record.Breeding.size() : record.Medical.size();
     bool same = std::size_t(page->list()->topLevelItemCount()) == count;
     if (same)
@@ -392,6 +396,8 @@ void TfrmMain::showRows(int list)
 
 void TfrmMain::showNotes()
 {
+    if (m_replaying)
+        tcMain->setCurrentIndex(kPageMain);
     const QString notes = toQString(m_document->record().Notes);
     if (txtExtraNotes->notesText() != notes) {
         ++m_quietChanges;
@@ -403,6 +409,8 @@ void TfrmMain::showNotes()
 
 void TfrmMain::showNotesStyle()
 {
+    if (m_replaying)
+        tcMain->setCurrentIndex(kPageMain);
     if (!(txtExtraNotes->notesStyle() == m_document->record().Style)) {
         ++m_quietChanges;
         txtExtraNotes->setNotesStyle(m_document->record().Style);

@@ -282,6 +282,28 @@ TEST_F(UndoTest, NothingIsUndoneWhileARowIsBeingEdited)
     EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
 }
 
+TEST_F(UndoTest, TheChangeUndoneOrRedoneIsShownOnItsPage)
+{
+    startWithRecord(DogRecord{});
+    auto *pages = find<QTabWidget>("tcMain");
+    type("cboName", "Rex");
+    pages->setCurrentIndex(TfrmMain::kPageMedical);
+    pages->setCurrentIndex(TfrmMain::kPageBreeding);
+    addBreedingRow({"1/1/2020", "", "", "", ""});
+    pages->setCurrentIndex(TfrmMain::kPageMain);
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), TfrmMain::kPageBreeding);
+    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 0);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), TfrmMain::kPageMain);
+    EXPECT_EQ(text("cboName"), "");
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), TfrmMain::kPageBreeding);
+    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+}
+
 // The history itself, without a window: which steps mark the record.
 TEST(RecordDocumentTest, OnlyStepsThatChangeTheRecordMarkIt)
 {
