@@ -3,6 +3,7 @@
 #include "cli/RecordJson.h"
 
 #include "platform/FileSystem.h"
+#include "record/RecordFields.h"
 #include "record/RecordFile.h"
 
 #include <iostream>
@@ -33,21 +34,16 @@ void printField(const char *label, const std::string &value)
 
 void printRecord(const DogRecord &r)
 {
-    printField("Name", r.Name);
-    printField("Breed", r.Breed);
-    printField("Color", r.Color);
-    printField("Sex", r.Gender);
-    printField("Born", r.DateBorn);
-    printField("Registration #", r.Registration);
-    printField(r.Gender == "F" ? "Date Spayed" : "Date Neutered", r.DateOfNorS);
-    printField("Dam", r.DamName);
-    printField("Dam Registration #", r.DamRegistration);
-    printField("Sire", r.SireName);
-    printField("Sire Registration #", r.SireRegistration);
-    printField("Obtained From", r.ObtainedFrom);
-    printField("Final Disposition", r.FinalDisposition);
-    printField("Date", r.Date);
-    printField("To Whom", r.ToWhom);
+    // The values as the Main page shows them, in its order, each under its label without the colon;
+    // the date of neutering or spaying is named for the dog's sex.
+    for (const RecordTextField *field : recordFieldsInPageOrder()) {
+        std::string label = field->label;
+        if (const SexRules *rules = sexRulesFor(r.Gender); rules && field->member == &DogRecord::DateOfNorS)
+            label = rules->dateOfNorSLabel;
+        if (!label.empty() && label.back() == ':')
+            label.pop_back();
+        printField(label.c_str(), r.*field->member);
+    }
     std::cout << "Breeding rows: " << r.Breeding.size() << '\n';
     for (const BreedingRow &row : r.Breeding)
         std::cout << "  " << row.BredDate << " | " << row.WithWhom << " | " << row.BornDate << " | "

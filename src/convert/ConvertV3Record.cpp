@@ -1,12 +1,13 @@
-// The converter writes the new record as text, one block per line of the old record and in the
-// order of the lines, so the old record's order is checked as it goes: a record out of order
-// would give a document that does not load.
+// The converter reads the old record into a record, checking the order of its lines, and writes it
+// with the record writer, as the program's Save does.
 #include "convert/ConvertV3Record.h"
 
 #include "convert/V3RecordReader.h"
 #include "platform/AtomicFile.h"
 #include "platform/XmlFile.h"
 #include "record/DogRecord.h"
+#include "record/RecordFields.h"
+#include "record/RecordFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -17,61 +18,38 @@ namespace velmaro {
 
 namespace {
 
-void appendGeneralBlock(XmlWriter &out, const V3Line &line)
+// The column of the old general line that holds each value; a value added since that format has
+// none and stays empty.
+constexpr std::pair<std::string DogRecord::*, std::size_t> kV3Columns[] = {
+    {&DogRecord::Name, 0},          {&DogRecord::Breed, 1},           {&DogRecord::Color, 2},
+    {&DogRecord::Gender, 3},        {&DogRecord::DateBorn, 4},        {&DogRecord::Registration, 6},
+    {&DogRecord::DateOfNorS, 7},    {&DogRecord::DamName, 9},         {&DogRecord::DamRegistration, 10},
+    {&DogRecord::SireName, 11},     {&DogRecord::SireRegistration, 12}, {&DogRecord::ObtainedFrom, 13},
+    {&DogRecord::FinalDisposition, 14}, {&DogRecord::Date, 15},      {&DogRecord::ToWhom, 16},
+};
+
+void takeGeneralLine(DogRecord &record, const V3Line &line)
 {
-    const auto &f = line.fields;
-    out.declaration();
-    out.comment(" This file is a dog record file of Velmaro ");
-    out.open("VelmaroFile");
-    out.value("FileFormatVersion", "1");
-    out.open("General");
-    out.value("Name", f[0]);
-    out.value("Breed", f[1]);
-    out.value("Color", f[2]);
-    out.value("Gender", f[3]);
-    out.value("DateBorn", f[4]);
-    out.value("Registration", f[6]);
-    out.value("DateOfNorS", f[7]);
-    out.close("General");
-    out.open("Parents");
-    out.value("DamName", f[9]);
-    out.value("SireName", f[11]);
-    out.value("DamRegistration", f[10]);
-    out.value("SireRegistration", f[12]);
-    out.close("Parents");
-    out.open("Additional");
-    out.value("ObtainedFrom", f[13]);
-    out.value("FinalDisposition", f[14]);
-    out.value("Date", f[15]);
-    out.value("ToWhom", f[16]);
-    out.close("Additional");
+    for (const RecordTextField &field : kRecordTextFields) {
+        record.*field.member = std::string();
+        for (const auto &[member, column] : kV3Columns)
+            if (member == field.member && column < line.fields.size())
+                record.*field.member = line.fields[column];
+    }
 }
 
-void appendRowBlock(XmlWriter &out, const V3Line &line, const char *const (&names)[5])
+template <typename Row>
+Row rowOfLine(const V3Line &line)
 {
-    out.open("RowData");
-    for (std::size_t i = 0; i < 5; ++i)
-        out.value(names[i], line.fields[i]);
-    out.close("RowData");
+    Row row;
+    std::size_t column = 0;
+    for (std::string *cell : rowCells(row)) {
+        if (column < line.fields.size())
+            *cell = line.fields[column];
+        ++column;
+    }
+    return row;
 }
-
-// Old records carry no notes style: every converted record gets the program's default look on a
-// white background.
-void appendNotesBlock(XmlWriter &out, const V3Line &line)
-{
-    out.value("Notes", line.fields[0]);
-    out.open("NotesStyle");
-    out.value("FontName", "Tahoma");
-    out.value("FontColor", std::to_string(kClWindowText));
-    out.value("FontSize", "8");
-    out.value("FontStyle", "0");
-    out.value("BackColor", std::to_string(kClWhite));
-    out.close("NotesStyle");
-    out.close("VelmaroFile");
-}
-
-constexpr const char *const kBreedingNames[5] = {"BredDate", "WithWhom", "BornDate", "OwnedByOrLitterNumber", "Puppies"};
-constexpr const char *const kMedicalNames[5] = {"DA2PLPLUSP", "Rabies", "Deworming", "GeneticScreening", "Other"};
 
 // Where the old record is: each line type may only follow the ones before it in the record.
 enum class Stage { Start, General, Breeding, Medical, Done };
@@ -81,10 +59,10 @@ ConvertResult badOrder(const V3RecordReader &reader, const char *what)
     return {ConvertOutcome::BadOrder, "line " + std::to_string(reader.lineNumber()) + ": " + what};
 }
 
-ConvertResult composeRecordText(V3RecordReader &reader, XmlWriter &out)
+// Reads the old record into a record, checking the order of its lines as it goes: a record out of
+// order is refused rather than converted into something else.
+ConvertResult readOldRecord(V3RecordReader &reader, DogRecord &record)
 {
-    bool BreedingPending = true;
-    bool MedicalPending = true;
     Stage stage = Stage::Start;
     V3Line line;
     while (reader.Next(line)) {
@@ -96,35 +74,21 @@ ConvertResult composeRecordText(V3RecordReader &reader, XmlWriter &out)
         case kV3GeneralLine:
             if (stage != Stage::Start)
                 return badOrder(reader, "a second general line");
-            appendGeneralBlock(out, line);
+            takeGeneralLine(record, line);
             stage = Stage::General;
             break;
         case kV3BreedingLine:
             if (stage == Stage::Medical)
                 return badOrder(reader, "a breeding line follows the medical lines");
-            if (BreedingPending) {
-                out.open("Breeding");
-                BreedingPending = false;
-            }
-            appendRowBlock(out, line, kBreedingNames);
+            record.Breeding.push_back(rowOfLine<BreedingRow>(line));
             stage = Stage::Breeding;
             break;
         case kV3MedicalLine:
-            if (MedicalPending) {
-                if (!BreedingPending)
-                    out.close("Breeding");
-                out.open("Medical");
-                MedicalPending = false;
-            }
-            appendRowBlock(out, line, kMedicalNames);
+            record.Medical.push_back(rowOfLine<MedicalRow>(line));
             stage = Stage::Medical;
             break;
         case kV3NotesLine:
-            if (!MedicalPending)
-                out.close("Medical");
-            else if (!BreedingPending)
-                out.close("Breeding");
-            appendNotesBlock(out, line);
+            record.Notes = line.fields.empty() ? std::string() : line.fields[0];
             stage = Stage::Done;
             break;
         }
@@ -172,13 +136,16 @@ ConvertResult ConvertV3Record(const std::string &sourcePath, const std::string &
     V3RecordReader reader;
     if (!reader.Open(sourcePath))
         return {ConvertOutcome::SourceUnreadable, "the source file cannot be opened or read"};
-    XmlWriter text;
-    ConvertResult result = composeRecordText(reader, text);
+    DogRecord record;
+    // Old records carry no notes style: every converted record gets the program's default look on
+    // a white background.
+    record.Style = NotesStyle{"Tahoma", kClWindowText, 8, 0, kClWhite};
+    ConvertResult result = readOldRecord(reader, record);
     reader.Close();
     if (!result.ok())
         return result;
 
-    const SaveResult saved = replaceFileAtomically(destinationPath, text.text());
+    const SaveResult saved = replaceFileAtomically(destinationPath, recordToXml(record));
     if (!saved.ok())
         return {ConvertOutcome::DestinationFailed, "the destination cannot be written: " + saved.detail};
     return {};

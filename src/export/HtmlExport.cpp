@@ -270,6 +270,9 @@ std::string buildRecordHtml(const HtmlExportInput &input)
     w.line(0, "</HEAD>");
     w.line(0, "<BODY>");
 
+    // The page lays out each of the record's text values by hand: a value added to the field table
+    // gets its box here before the program builds again.
+    static_assert(kRecordTextFields.size() == 15, "the record's fields changed: place the new value on the page");
     writeTableStart(w, "BASIC", "3", "BASIC DOG INFORMATION");
     writeBoxRow(w, {{"NAME", "3", "100%", "MIDDLE", r.Name}});
     writeBoxRow(w, {{"BREED", "1", "33.3%", "TOP", r.Breed},

@@ -1,6 +1,8 @@
 // Linking the dogs of a kennel to their dams and sires, and the problems found on the way.
 #include "kennel/Kennel.h"
 
+#include "record/RecordFields.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -67,21 +69,9 @@ KennelDog kennelDogFrom(std::string file, const RecordLoad &load)
     dog.outcome = load.outcome;
     const DogRecord &r = load.record;
     DogRecord &k = dog.record;
-    k.Name = r.Name;
-    k.Breed = r.Breed;
-    k.Color = r.Color;
-    k.Gender = r.Gender;
-    k.DateBorn = r.DateBorn;
-    k.Registration = r.Registration;
-    k.DateOfNorS = r.DateOfNorS;
-    k.DamName = r.DamName;
-    k.SireName = r.SireName;
-    k.DamRegistration = r.DamRegistration;
-    k.SireRegistration = r.SireRegistration;
-    k.ObtainedFrom = r.ObtainedFrom;
-    k.FinalDisposition = r.FinalDisposition;
-    k.Date = r.Date;
-    k.ToWhom = r.ToWhom;
+    // Every text value of the record, as the field table lists them; rows and notes are only counted.
+    for (const RecordTextField &field : kRecordTextFields)
+        k.*field.member = r.*field.member;
     k.Style.FontName.clear();
     dog.breedingRows = static_cast<uint32_t>(r.Breeding.size());
     dog.medicalRows = static_cast<uint32_t>(r.Medical.size());

@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
+#include "record/RecordFields.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -213,12 +214,9 @@ private:
     std::size_t m_at = 0;
 };
 
-// The record values the cache holds, in one place for writing and reading.
-constexpr std::string DogRecord::*kCachedValues[] = {
-    &DogRecord::Name, &DogRecord::Breed, &DogRecord::Color, &DogRecord::Gender, &DogRecord::DateBorn,
-    &DogRecord::Registration, &DogRecord::DateOfNorS, &DogRecord::DamName, &DogRecord::SireName,
-    &DogRecord::DamRegistration, &DogRecord::SireRegistration, &DogRecord::ObtainedFrom,
-    &DogRecord::FinalDisposition, &DogRecord::Date, &DogRecord::ToWhom};
+// The cache holds every text value of the field table, in its order. A cache written with another
+// set of values must not be read as this one: whoever changes the table changes the magic too.
+static_assert(kRecordTextFields.size() == 15, "the record's fields changed: give kCacheMagic a new number");
 
 std::string normalFolder(const std::string &folder)
 {
@@ -271,8 +269,8 @@ std::string kennelCacheBytes(const std::vector<KennelDog> &dogs)
         putNumber(out, dog.inode);
         putNumber(out, dog.breedingRows);
         putNumber(out, dog.medicalRows);
-        for (const auto member : kCachedValues)
-            putText(out, dog.record.*member);
+        for (const RecordTextField &field : kRecordTextFields)
+            putText(out, dog.record.*field.member);
     }
     putNumber(out, fnv1a(out.data(), out.size()));
     return out;
@@ -306,8 +304,8 @@ bool parseKennelCache(const std::string &bytes, std::vector<KennelDog> &dogs)
         }
         dog.outcome = static_cast<LoadOutcome>(outcome);
         dog.record.Style.FontName.clear();
-        for (const auto member : kCachedValues)
-            if (!in.text(dog.record.*member)) {
+        for (const RecordTextField &field : kRecordTextFields)
+            if (!in.text(dog.record.*field.member)) {
                 dogs.clear();
                 return false;
             }

@@ -1,7 +1,9 @@
 // The table of the record's text values.
 #include "record/RecordFields.h"
 
+#include <algorithm>
 #include <string_view>
+#include <tuple>
 
 namespace velmaro {
 
@@ -17,6 +19,20 @@ std::vector<RecordTextGroup> groupsOfTextFields()
     return groups;
 }
 } // namespace
+
+const std::vector<const RecordTextField *> &recordFieldsInPageOrder()
+{
+    static const std::vector<const RecordTextField *> order = [] {
+        std::vector<const RecordTextField *> fields;
+        for (const RecordTextField &field : kRecordTextFields)
+            fields.push_back(&field);
+        std::stable_sort(fields.begin(), fields.end(), [](const RecordTextField *a, const RecordTextField *b) {
+            return std::tie(a->place.top, a->place.left) < std::tie(b->place.top, b->place.left);
+        });
+        return fields;
+    }();
+    return order;
+}
 
 const std::vector<RecordTextGroup> &recordTextGroups()
 {

@@ -15,32 +15,80 @@
 
 namespace velmaro {
 
-// A text value of the record: <group><element>value</element></group>.
+// How the window shows a text value.
+enum class FieldControl {
+    Text,      // an editable box
+    PickList,  // an editable box offering a pick-list
+    SexChoice, // the choice of "M" and "F"
+};
+
+// Where a value's box lies on its page, in the page panel's coordinates; its label lies
+// kFieldLabelAbove pixels above the box, and the box is kFieldHeight high.
+struct FieldPlace {
+    int left;
+    int top;
+    int width;
+};
+inline constexpr int kFieldLabelAbove = 19;
+inline constexpr int kFieldHeight = 21;
+
+// A text value of the record: <group><element>value</element></group>, with its label, the names
+// of its label and box, and the box's place on the Main page. The window makes its boxes in
+// reading order of their places, which is also the order the Tab key follows.
 struct RecordTextField {
     const char *group;
     const char *element;
     std::string DogRecord::*member;
+    const char *label;       // "Name:"
+    const char *labelName;   // "lblName"
+    const char *controlName; // "cboName"
+    FieldPlace place;
+    FieldControl control = FieldControl::Text;
+    // A value added after records were first written: a record without it loads without an error
+    // line and keeps the empty value.
+    bool optional = false;
 };
 
 // General, Parents and Additional, in the file's order. The notes and their style are written
 // outside these groups and are not in the table.
 inline constexpr std::array<RecordTextField, 15> kRecordTextFields{{
-    {"General", "Name", &DogRecord::Name},
-    {"General", "Breed", &DogRecord::Breed},
-    {"General", "Color", &DogRecord::Color},
-    {"General", "Gender", &DogRecord::Gender},
-    {"General", "DateBorn", &DogRecord::DateBorn},
-    {"General", "Registration", &DogRecord::Registration},
-    {"General", "DateOfNorS", &DogRecord::DateOfNorS},
-    {"Parents", "DamName", &DogRecord::DamName},
-    {"Parents", "SireName", &DogRecord::SireName},
-    {"Parents", "DamRegistration", &DogRecord::DamRegistration},
-    {"Parents", "SireRegistration", &DogRecord::SireRegistration},
-    {"Additional", "ObtainedFrom", &DogRecord::ObtainedFrom},
-    {"Additional", "FinalDisposition", &DogRecord::FinalDisposition},
-    {"Additional", "Date", &DogRecord::Date},
-    {"Additional", "ToWhom", &DogRecord::ToWhom},
+    {"General", "Name", &DogRecord::Name, "Name:", "lblName", "cboName", {0, 44, 225}, FieldControl::PickList},
+    {"General", "Breed", &DogRecord::Breed, "Breed:", "lblBreed", "cboBreed", {231, 44, 225}, FieldControl::PickList},
+    {"General", "Color", &DogRecord::Color, "Color:", "lblColor", "cboColor", {462, 44, 225}, FieldControl::PickList},
+    {"General", "Gender", &DogRecord::Gender, "Sex:", "lblSex", "cboSex", {693, 44, 49}, FieldControl::SexChoice},
+    {"General", "DateBorn", &DogRecord::DateBorn, "Born:", "lblBorn", "cboBorn", {0, 90, 225}},
+    {"General", "Registration", &DogRecord::Registration, "Registration #:", "lblRegistration", "cboRegistration",
+     {231, 90, 225}},
+    {"General", "DateOfNorS", &DogRecord::DateOfNorS, "Date Neutered:", "lblDateNeuteredOrSpayed",
+     "cboDateNeuteredOrSpayed", {462, 90, 280}},
+    {"Parents", "DamName", &DogRecord::DamName, "Dam:", "lblDamName", "cboDamName", {0, 161, 225},
+     FieldControl::PickList},
+    {"Parents", "SireName", &DogRecord::SireName, "Sire:", "lblSireName", "cboSireName", {0, 207, 225},
+     FieldControl::PickList},
+    {"Parents", "DamRegistration", &DogRecord::DamRegistration, "Dam Registration #:", "lblDamRegistration",
+     "cboDamRegistration", {231, 161, 225}, FieldControl::PickList},
+    {"Parents", "SireRegistration", &DogRecord::SireRegistration, "Sire Registration #:", "lblSireRegistration",
+     "cboSireRegistration", {231, 207, 225}, FieldControl::PickList},
+    {"Additional", "ObtainedFrom", &DogRecord::ObtainedFrom, "Obtained From:", "lblObtainedFrom", "cboObtainedFrom",
+     {0, 282, 225}},
+    {"Additional", "FinalDisposition", &DogRecord::FinalDisposition, "Final Disposition:", "lblFinalDisposition",
+     "cboFinalDisposition", {231, 282, 225}},
+    {"Additional", "Date", &DogRecord::Date, "Date:", "lblDispositionDate", "cboDispositionDate", {0, 328, 225}},
+    {"Additional", "ToWhom", &DogRecord::ToWhom, "To Whom:", "lblToWhom", "cboToWhom", {231, 328, 225}},
 }};
+
+// The position in kRecordTextFields of the field with that member.
+constexpr std::size_t recordTextFieldIndex(std::string DogRecord::*member)
+{
+    for (std::size_t i = 0; i < kRecordTextFields.size(); ++i)
+        if (kRecordTextFields[i].member == member)
+            return i;
+    return kRecordTextFields.size();
+}
+
+// The text values in reading order of their places on the Main page (top to bottom, then left to
+// right): the order of the page's boxes, of its Tab key and of the command line's listing.
+const std::vector<const RecordTextField *> &recordFieldsInPageOrder();
 
 // The same text values by group ("General", "Parents", "Additional"), in file order, each with its
 // element names; made from kRecordTextFields.

@@ -105,6 +105,13 @@ RecordLoad readDocument(const TiXmlDocument &document)
     ValueReader read(root, load.errors);
 
     for (const RecordTextField &field : kRecordTextFields) {
+        if (field.optional) {
+            // Older records lack it: it stays empty, and its absence is no error.
+            std::string value;
+            if (read.present(field.group, field.element, value))
+                r.*field.member = value;
+            continue;
+        }
         if (field.member != &DogRecord::Gender) {
             read.text(field.group, field.element, r.*field.member);
             continue;

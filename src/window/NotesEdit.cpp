@@ -99,12 +99,14 @@ void NotesEdit::setFontColor(int32_t colour)
 {
     m_fontColor = colour;
     applyColours();
+    emit notesStyleChanged();
 }
 
 void NotesEdit::setBackColor(int32_t colour)
 {
     m_backColor = colour;
     applyColours();
+    emit notesStyleChanged();
 }
 
 void NotesEdit::applyColours()
@@ -142,6 +144,7 @@ void NotesEdit::setNotesStyle(const NotesStyle &style)
     m_fontColor = style.FontColor;
     m_backColor = style.BackColor;
     applyColours();
+    emit notesStyleChanged();
 }
 
 } // namespace velmaro

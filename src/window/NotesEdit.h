@@ -30,6 +30,10 @@ public:
     NotesStyle notesStyle() const;
     void setNotesStyle(const NotesStyle &style);
 
+signals:
+    // The font, its colour or the background was set.
+    void notesStyleChanged();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;

@@ -59,6 +59,13 @@ RowPage::RowPage(const RowPageDescription &description, UserDialogs &dialogs, QW
     m_list->setToolTip("Note: To edit a record double click on the row.");
     m_list->installEventFilter(this);
     connect(m_list, &ReportList::listDoubleClicked, this, &RowPage::beginRowEdit);
+    // Rows added or taken away also settle the list at once, so it is usable (or not) before its
+    // page is next painted, with or without a look to follow.
+    QAbstractItemModel *rowsModel = m_list->model();
+    const auto settle = [this] { listCustomDraw(); };
+    connect(rowsModel, &QAbstractItemModel::rowsInserted, this, settle);
+    connect(rowsModel, &QAbstractItemModel::rowsRemoved, this, settle);
+    connect(rowsModel, &QAbstractItemModel::modelReset, this, settle);
 
     auto *entry = new QFrame(panel);
     entry->setObjectName(description.entryName);
@@ -138,13 +145,6 @@ void RowPage::setListLook(const ListLook &look)
     m_list->setEmptyMessage(m_description.emptyMessage);
     m_list->setCustomDraw([this] { listCustomDraw(); });
     m_list->setCustomDrawItem([this](int position) { return listCustomDrawItem(position); });
-    // Rows added or taken away also settle the list at once, so it is usable (or not) before its
-    // page is next painted.
-    QAbstractItemModel *rowsModel = m_list->model();
-    const auto settle = [this] { listCustomDraw(); };
-    connect(rowsModel, &QAbstractItemModel::rowsInserted, this, settle);
-    connect(rowsModel, &QAbstractItemModel::rowsRemoved, this, settle);
-    connect(rowsModel, &QAbstractItemModel::modelReset, this, settle);
     listCustomDraw();
 }
 
@@ -260,10 +260,13 @@ void RowPage::addOrCommitRow()
 {
     const QStringList values = rowBoxTexts();
     const bool editing = IsEditingRow();
-    if (editing)
+    if (editing) {
         UpdateListRow(values, m_editRowIndex);
-    else
+        emit rowReplaced(m_editRowIndex, values);
+    } else {
         AppendListRow(values);
+        emit rowAdded(values);
+    }
     clearRowBoxes();
     focusEntry();
     if (editing)
@@ -318,6 +321,7 @@ void RowPage::deleteSelectedRows()
                 "Delete selected record(s): Yes or No.", kButtonYes | kButtonNo, kButtonNo) != kButtonYes)
             return;
 
+        const QList<int> positions = m_list->selectedRowPositions();
         m_list->setUpdatesEnabled(false);
         frozen = true;
         if (selected.size() == m_list->topLevelItemCount()) {
@@ -340,6 +344,7 @@ void RowPage::deleteSelectedRows()
         m_list->setUpdatesEnabled(true);
         frozen = false;
         m_list->setFocus();
+        emit rowsDeleted(positions);
         emit rowsEdited();
     } catch (...) {
         const QString code = m_description.deleteCode;

@@ -97,6 +97,11 @@ public slots:
     void beginRowEdit();
 
 signals:
+    // One row added at the end, one row replaced, rows deleted (their positions, in list order):
+    // each is sent before rowsEdited.
+    void rowAdded(const QStringList &cells);
+    void rowReplaced(int position, const QStringList &cells);
+    void rowsDeleted(const QList<int> &positions);
     // Rows were added, changed or deleted: the record has changed.
     void rowsEdited();
     // The page went into edit mode or out of it.

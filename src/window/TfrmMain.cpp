@@ -9,13 +9,16 @@
 #include "window/NotesEdit.h"
 #include "window/PageControls.h"
 #include "window/PreferencesPage.h"
+#include "window/RecordDocument.h"
 #include "window/RowPage.h"
 #include "window/TfrmAbout.h"
 
 #include <QComboBox>
+#include <cstring>
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -43,6 +46,17 @@ QStringList absolutePaths(const QStringList &arguments)
     for (const QString &argument : arguments)
         paths.append(argument.isEmpty() ? argument : QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
     return paths;
+}
+
+// A row of the record from the texts of a row page's boxes, in list order.
+template <typename Row>
+Row rowFromCells(const QStringList &cells)
+{
+    Row row;
+    int column = 0;
+    for (std::string *cell : rowCells(row))
+        *cell = cells.value(column++).toStdString();
+    return row;
 }
 
 const RowPageDescription kBreedingPage = [] {
@@ -121,6 +135,7 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     setFont(windowFont());
     setWindowIcon(programIcon());
+    m_document = new RecordDocument(this);
 
     auto *client = new QWidget(this);
     client->setObjectName("frmMainClient");
@@ -163,11 +178,7 @@ void TfrmMain::connectPages()
     // The notes box is the Main page's; its style is chosen through the Preferences page.
     m_preferences->setNotesBox(txtExtraNotes);
     connect(m_preferences, &PreferencesPage::notesBackgroundChosen, txtExtraNotes, &NotesEdit::setBackColor);
-    connect(m_preferences, &PreferencesPage::notesStyleChosen, this, [this](const NotesStyle &style) {
-        ++m_quietChanges;
-        txtExtraNotes->setNotesStyle(style);
-        --m_quietChanges;
-    });
+    connect(m_preferences, &PreferencesPage::notesStyleChosen, txtExtraNotes, &NotesEdit::setNotesStyle);
     connect(m_preferences, &PreferencesPage::comboListCommitted, this, &TfrmMain::comboListCommitted);
 
     for (RowPage *rows : {m_breeding, m_medical}) {
@@ -180,16 +191,40 @@ void TfrmMain::connectPages()
             UpdateRecordCounts();
             MarkRecordChanged();
         });
+        // Each row command of the page is one change of the document.
+        const bool breeding = rows == m_breeding;
+        connect(rows, &RowPage::rowAdded, this, [this, breeding](const QStringList &cells) {
+            if (breeding)
+                m_document->addRow(rowFromCells<BreedingRow>(cells));
+            else
+                m_document->addRow(rowFromCells<MedicalRow>(cells));
+        });
+        connect(rows, &RowPage::rowReplaced, this, [this, breeding](int position, const QStringList &cells) {
+            if (breeding)
+                m_document->replaceRow(position, rowFromCells<BreedingRow>(cells));
+            else
+                m_document->replaceRow(position, rowFromCells<MedicalRow>(cells));
+        });
+        connect(rows, &RowPage::rowsDeleted, this, [this, breeding](const QList<int> &positions) {
+            const std::vector<int> list(positions.begin(), positions.end());
+            if (breeding)
+                m_document->removeRows<BreedingRow>(list);
+            else
+                m_document->removeRows<MedicalRow>(list);
+        });
         connect(rows, &RowPage::editModeChanged, this, &TfrmMain::applyEditLock);
     }
     // Whatever changes the page (keys, the wheel over the tabs, a call), a row being edited keeps it.
     connect(tcMain, &QTabWidget::currentChanged, this, &TfrmMain::holdEditedPage);
+    connectDocument();
 }
 
 TfrmMain::~TfrmMain()
 {
     // The pages go after this part of the window: what they do while going away reaches it no more.
-    const QObject *senders[] = {tcMain, m_breeding, m_medical, m_breeding->list(), m_medical->list(), m_preferences};
+    const QObject *senders[] = {tcMain,        m_breeding,   m_medical,   m_breeding->list(),
+                                m_medical->list(), m_preferences, m_document, m_document->undoStack(),
+                                txtExtraNotes};
     for (const QObject *sender : senders)
         sender->disconnect(this);
 }
@@ -206,12 +241,14 @@ void TfrmMain::buildMenu()
     bar->setObjectName("mnuMain");
     mnuFile = bar->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
+    mnuEdit = bar->addMenu("&Edit");
+    mnuEdit->setObjectName("mnuEdit");
     mnuHelp = bar->addMenu("&Help");
     mnuHelp->setObjectName("mnuHelp");
 
     const auto addItem = [this](QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
                                 int image, void (TfrmMain::*handler)()) {
-        QAction *action = menu->addAction(imageListIcon(image), caption);
+        QAction *action = image >= 0 ? menu->addAction(imageListIcon(image), caption) : menu->addAction(caption);
         action->setObjectName(name);
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -239,6 +276,12 @@ void TfrmMain::buildMenu()
             &TfrmMain::mnuFileSaveAsHTMLClick);
     addSeparator(mnuFile, "mnuFileSep3");
     addItem(mnuFile, "mnuFileExit", "E&xit", QKeySequence("Ctrl+Q"), kImageExit, &TfrmMain::mnuFileExitClick);
+
+    mnuEditUndo = addItem(mnuEdit, "mnuEditUndo", "&Undo", QKeySequence("Ctrl+Z"), -1, &TfrmMain::mnuEditUndoClick);
+    mnuEditRedo = addItem(mnuEdit, "mnuEditRedo", "&Redo", QKeySequence("Ctrl+Shift+Z"), -1, &TfrmMain::mnuEditRedoClick);
+    mnuEditRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    mnuEditUndo->setEnabled(false);
+    mnuEditRedo->setEnabled(false);
 
     addItem(mnuHelp, "mnuHelpShowHelp", "&Help", QKeySequence("F1"), kImageHelp, &TfrmMain::mnuHelpShowHelpClick);
     addItem(mnuHelp, "mnuHelpAbout", "&About...", QKeySequence("F9"), kImageAbout, &TfrmMain::mnuHelpAboutClick);
@@ -297,50 +340,66 @@ QComboBox *TfrmMain::addComboBox(QWidget *parent, const char *name, const QRect 
     return box;
 }
 
+void TfrmMain::buildRecordBoxes(QWidget *panel)
+{
+    // The heading over each group of values, made just before the group's first box.
+    const struct {
+        const char *group;
+        const char *name;
+        const char *caption;
+        int top;
+        int width;
+    } kHeadings[] = {
+        {"General", "lblBasicDogInformation", "Basic Dog Information", 0, kPagePanelWidth},
+        {"Parents", "lblParentsInformation", "Parents Information", 117, -1},
+        {"Additional", "lblAdditionalInformation", "Additional Information", 234, -1},
+    };
+    // Boxes are made in reading order of their places, which the Tab key then follows.
+    const char *group = nullptr;
+    for (const RecordTextField *next : recordFieldsInPageOrder()) {
+        const RecordTextField &field = *next;
+        const std::size_t index = std::size_t(next - kRecordTextFields.data());
+        if (!group || std::strcmp(group, field.group) != 0) {
+            group = field.group;
+            for (const auto &heading : kHeadings)
+                if (std::strcmp(heading.group, group) == 0)
+                    addHeading(panel, heading.name, heading.caption, 0, heading.top, heading.width);
+        }
+        QLabel *label = addLabel(panel, field.labelName, field.label, field.place.left,
+                                 field.place.top - kFieldLabelAbove);
+        const QRect place(field.place.left, field.place.top, field.place.width, kFieldHeight);
+        QComboBox *box = nullptr;
+        if (field.control == FieldControl::SexChoice) {
+            box = new QComboBox(panel);
+            box->setObjectName(field.controlName);
+            box->addItems({"M", "F"});
+            box->setGeometry(place);
+            connect(box, &QComboBox::activated, this, &TfrmMain::cboSexChange);
+        } else {
+            box = addComboBox(panel, field.controlName, place, field.control == FieldControl::PickList);
+        }
+        label->setBuddy(box);
+        m_fieldBoxes[index] = box;
+        if (field.member == &DogRecord::DateOfNorS)
+            lblDateNeuteredOrSpayed = label;
+    }
+
+    const auto boxOf = [this](std::string DogRecord::*member) { return m_fieldBoxes[recordTextFieldIndex(member)]; };
+    cboName = boxOf(&DogRecord::Name);
+    cboBreed = boxOf(&DogRecord::Breed);
+    cboColor = boxOf(&DogRecord::Color);
+    cboSex = boxOf(&DogRecord::Gender);
+    cboDamName = boxOf(&DogRecord::DamName);
+    cboDamRegistration = boxOf(&DogRecord::DamRegistration);
+    cboSireName = boxOf(&DogRecord::SireName);
+    cboSireRegistration = boxOf(&DogRecord::SireRegistration);
+}
+
 void TfrmMain::buildMainPage(QWidget *page)
 {
     QWidget *panel = addPagePanel(page, "pnlMain");
-    addHeading(panel, "lblBasicDogInformation", "Basic Dog Information", 0, 0, kPagePanelWidth);
 
-    addLabel(panel, "lblName", "Name:", 0, 25);
-    cboName = addComboBox(panel, "cboName", QRect(0, 44, 225, 21), true);
-    addLabel(panel, "lblBreed", "Breed:", 231, 25);
-    cboBreed = addComboBox(panel, "cboBreed", QRect(231, 44, 225, 21), true);
-    addLabel(panel, "lblColor", "Color:", 462, 25);
-    cboColor = addComboBox(panel, "cboColor", QRect(462, 44, 225, 21), true);
-    addLabel(panel, "lblSex", "Sex:", 693, 25);
-    cboSex = new QComboBox(panel);
-    cboSex->setObjectName("cboSex");
-    cboSex->addItems({"M", "F"});
-    cboSex->setGeometry(693, 44, 49, 21);
-    connect(cboSex, &QComboBox::activated, this, &TfrmMain::cboSexChange);
-
-    addLabel(panel, "lblBorn", "Born:", 0, 71);
-    cboBorn = addComboBox(panel, "cboBorn", QRect(0, 90, 225, 21), false);
-    addLabel(panel, "lblRegistration", "Registration #:", 231, 71);
-    cboRegistration = addComboBox(panel, "cboRegistration", QRect(231, 90, 225, 21), false);
-    lblDateNeuteredOrSpayed = addLabel(panel, "lblDateNeuteredOrSpayed", "Date Neutered:", 462, 71);
-    cboDateNeuteredOrSpayed = addComboBox(panel, "cboDateNeuteredOrSpayed", QRect(462, 90, 280, 21), false);
-
-    addHeading(panel, "lblParentsInformation", "Parents Information", 0, 117);
-    addLabel(panel, "lblDamName", "Dam:", 0, 142);
-    cboDamName = addComboBox(panel, "cboDamName", QRect(0, 161, 225, 21), true);
-    addLabel(panel, "lblDamRegistration", "Dam Registration #:", 231, 142);
-    cboDamRegistration = addComboBox(panel, "cboDamRegistration", QRect(231, 161, 225, 21), true);
-    addLabel(panel, "lblSireName", "Sire:", 0, 188);
-    cboSireName = addComboBox(panel, "cboSireName", QRect(0, 207, 225, 21), true);
-    addLabel(panel, "lblSireRegistration", "Sire Registration #:", 231, 188);
-    cboSireRegistration = addComboBox(panel, "cboSireRegistration", QRect(231, 207, 225, 21), true);
-
-    addHeading(panel, "lblAdditionalInformation", "Additional Information", 0, 234);
-    addLabel(panel, "lblObtainedFrom", "Obtained From:", 0, 263);
-    cboObtainedFrom = addComboBox(panel, "cboObtainedFrom", QRect(0, 282, 225, 21), false);
-    addLabel(panel, "lblFinalDisposition", "Final Disposition:", 231, 263);
-    cboFinalDisposition = addComboBox(panel, "cboFinalDisposition", QRect(231, 282, 225, 21), false);
-    addLabel(panel, "lblDispositionDate", "Date:", 0, 309);
-    cboDispositionDate = addComboBox(panel, "cboDispositionDate", QRect(0, 328, 225, 21), false);
-    addLabel(panel, "lblToWhom", "To Whom:", 231, 309);
-    cboToWhom = addComboBox(panel, "cboToWhom", QRect(231, 328, 225, 21), false);
+    buildRecordBoxes(panel);
 
     addHeading(panel, "lblNotes", "Extra Notes", 462, 117);
     addLabel(panel, "lblExtraNotesExportNote", "Extra Notes will not be exported.", 583, 120);
@@ -363,27 +422,17 @@ void TfrmMain::buildMainPage(QWidget *page)
     connect(cmdChooseNotesFont, &QAbstractButton::clicked, this, &TfrmMain::cmdChooseNotesFontClick);
     connect(cmdChooseNotesFont, &TBitBtnNew::RightClick, this, &TfrmMain::cmdChooseNotesFontRightClick);
 
-    // Each label names its box: a mnemonic in it goes there, and it is the box's accessible name.
-    const std::pair<const char *, QWidget *> kBuddies[] = {
-        {"lblName", cboName},
-        {"lblBreed", cboBreed},
-        {"lblColor", cboColor},
-        {"lblSex", cboSex},
-        {"lblBorn", cboBorn},
-        {"lblRegistration", cboRegistration},
-        {"lblDateNeuteredOrSpayed", cboDateNeuteredOrSpayed},
-        {"lblDamName", cboDamName},
-        {"lblDamRegistration", cboDamRegistration},
-        {"lblSireName", cboSireName},
-        {"lblSireRegistration", cboSireRegistration},
-        {"lblObtainedFrom", cboObtainedFrom},
-        {"lblFinalDisposition", cboFinalDisposition},
-        {"lblDispositionDate", cboDispositionDate},
-        {"lblToWhom", cboToWhom},
-        {"lblNotes", txtExtraNotes},
-    };
-    for (const auto &[label, box] : kBuddies)
-        panel->findChild<QLabel *>(label, Qt::FindDirectChildrenOnly)->setBuddy(box);
+    // The label names its box: a mnemonic in it goes there, and it is the box's accessible name.
+    panel->findChild<QLabel *>("lblNotes", Qt::FindDirectChildrenOnly)->setBuddy(txtExtraNotes);
+
+    // Undo and Redo in the record's boxes are the window's, over the whole record, not the box's own.
+    // A combo box hands the key to its line edit itself, so both are watched.
+    for (QComboBox *box : recordTextBoxes()) {
+        box->installEventFilter(this);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
+    txtExtraNotes->installEventFilter(this);
 }
 
 } // namespace velmaro

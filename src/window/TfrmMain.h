@@ -1,5 +1,5 @@
-// The main window: the frame, the menu, the status bar, the Main page and the record of one dog,
-// which lives in the controls of the pages. The Breeding and Medical pages (RowPage) and the
+// The main window: the frame, the menu, the status bar and the Main page, showing the record of one
+// dog, which lives in a RecordDocument the controls follow. The Breeding and Medical pages (RowPage) and the
 // Preferences page (PreferencesPage) are widgets of their own; the window's handler names for their
 // controls forward to them. Start-up, the document and the menu commands each have a file of their
 // own (TfrmMain*.cpp).
@@ -35,6 +35,7 @@ class ComboDataEditor;
 class KennelWindow;
 class NotesEdit;
 class PreferencesPage;
+class RecordDocument;
 class RowPage;
 struct RowColours;
 class TBitBtnNew;
@@ -62,14 +63,18 @@ public:
     void setShellOpener(velmaro::ShellOpener opener);
 
     // --- The record and its file (TfrmMainDocument.cpp) ---
+    // The record shown: the document's, which every change of a control goes into.
     velmaro::DogRecord recordFromControls() const;
+    velmaro::RecordDocument *document() const { return m_document; }
     void LoadRecordFile(const QString &path);
     // True when the file landed; a failure has been reported to the user.
     bool SaveRecordFile(const QString &path);
 
     // --- Document state and status bar (TfrmMainDocument.cpp) ---
-    QString DocumentName() const { return m_documentName; }
-    bool hasUnsavedChanges() const { return m_documentName.endsWith('*'); }
+    // The document's file name, with a "*" while the record has unsaved changes (a question about
+    // them takes the mark away while it asks).
+    QString DocumentName() const;
+    bool hasUnsavedChanges() const { return DocumentName().endsWith('*'); }
     int newRecordCounter() const { return m_newRecordCounter; }
     void MarkRecordChanged();
     void UpdateRecordCounts();
@@ -125,6 +130,8 @@ public slots:
     void mnuFileKennelClick();
     void mnuFileSaveAsHTMLClick();
     void mnuFileExitClick();
+    void mnuEditUndoClick();
+    void mnuEditRedoClick();
     void mnuHelpShowHelpClick();
     void mnuHelpAboutClick();
 
@@ -181,6 +188,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     void buildMainPage(QWidget *page);
+    void buildRecordBoxes(QWidget *panel);
     // The signals between the pages and the window, once every page is made.
     void connectPages();
     QComboBox *addComboBox(QWidget *parent, const char *name, const QRect &place, bool pickList);
@@ -195,7 +203,18 @@ private:
     void showRecord(const velmaro::DogRecord &record);
     QString documentFileName() const;
     // The combo boxes of the record's text values, in the order of the record's field table.
-    std::array<QComboBox *, velmaro::kRecordTextFields.size()> recordTextBoxes() const;
+    const std::array<QComboBox *, velmaro::kRecordTextFields.size()> &recordTextBoxes() const { return m_fieldBoxes; }
+    // The record as the controls show it, read control by control.
+    velmaro::DogRecord recordFromWidgets() const;
+    // The document starts again from what the controls show, with no history.
+    void resetDocument(const QString &fileName);
+    // A change of the document (an edit, an undo, a redo) shown in the controls.
+    void connectDocument();
+    void showTextValue(int field);
+    void showRows(int list);
+    void showNotes();
+    void showNotesStyle();
+    void updateEditActions();
 
     // The edit lock (TfrmMainRows.cpp)
     // The page whose row is being edited, or nothing.
@@ -210,6 +229,8 @@ private:
     void openDogRecord(const std::function<std::optional<QString>()> &choose);
     void allowClose();
     void setFileMenuEnabled(bool enabled);
+    // The questions about unsaved changes take the mark away while they ask.
+    void hideMark();
     void putMarkBack();
 
     velmaro::UserDialogs &m_dialogs;
@@ -223,7 +244,9 @@ private:
     QString m_dialogStartFolder;
     velmaro::Locations m_locations;
     std::unique_ptr<velmaro::NamedMutex> m_mutex;
-    QString m_documentName;
+    velmaro::RecordDocument *m_document = nullptr;
+    bool m_markHidden = false;
+    bool m_replaying = false; // an undo or a redo is under way: the page of the change comes to the front
     int m_newRecordCounter = 0;
     bool m_shown = false;
     bool m_closeAllowed = false;
@@ -235,17 +258,19 @@ private:
     std::array<QLabel *, kPanelCount> m_panels{};
     QTimer *m_dateTimer = nullptr;
     QMenu *mnuFile = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuEditUndo = nullptr;
+    QAction *mnuEditRedo = nullptr;
     QMenu *mnuHelp = nullptr;
     TfrmAbout *m_about = nullptr;
     TfrmConvert *m_convert = nullptr;
     velmaro::KennelWindow *m_kennel = nullptr; // made when first asked for
 
-    // Main page
-    QComboBox *cboName = nullptr, *cboBreed = nullptr, *cboColor = nullptr, *cboSex = nullptr, *cboBorn = nullptr,
-              *cboRegistration = nullptr, *cboDateNeuteredOrSpayed = nullptr, *cboDamName = nullptr,
-              *cboDamRegistration = nullptr, *cboSireName = nullptr, *cboSireRegistration = nullptr,
-              *cboObtainedFrom = nullptr, *cboFinalDisposition = nullptr, *cboDispositionDate = nullptr,
-              *cboToWhom = nullptr;
+    // Main page: a box for each text value of the record, in the order of the record's field table,
+    // and the boxes the pick-lists and the sex rules name.
+    std::array<QComboBox *, velmaro::kRecordTextFields.size()> m_fieldBoxes{};
+    QComboBox *cboName = nullptr, *cboBreed = nullptr, *cboColor = nullptr, *cboSex = nullptr, *cboDamName = nullptr,
+              *cboDamRegistration = nullptr, *cboSireName = nullptr, *cboSireRegistration = nullptr;
     QLabel *lblDateNeuteredOrSpayed = nullptr;
     velmaro::NotesEdit *txtExtraNotes = nullptr;
 

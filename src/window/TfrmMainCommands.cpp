@@ -1,13 +1,16 @@
-// The File and Help menus, the close question and the double click on the status bar.
+// The File, Edit and Help menus, the close question and the double click on the status bar.
 #include "window/TfrmMain.h"
 
 #include "convert/gui/TfrmConvert.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "window/PreferencesPage.h"
+#include "window/RecordDocument.h"
 #include "window/TfrmAbout.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QStatusBar>
@@ -23,17 +26,10 @@ constexpr const char *kRecordExtension = ".dg4";
 
 } // namespace
 
-void TfrmMain::putMarkBack()
-{
-    if (!hasUnsavedChanges())
-        m_documentName += '*';
-    ShowDocumentName();
-}
-
 void TfrmMain::mnuFileCreateClick()
 {
     if (hasUnsavedChanges()) {
-        m_documentName.chop(1);
+        hideMark();
         const MessageButton answer = ask(
             m_dialogs, "The dog record \"" + documentFileName() + "\" has unsaved changes, start a new dog record anyway?",
             "Start a new dog record?", kButtonYes | kButtonNo, kButtonNo);
@@ -69,7 +65,7 @@ void TfrmMain::OpenDogRecordAsking(const QString &path)
 void TfrmMain::openDogRecord(const std::function<std::optional<QString>()> &choose)
 {
     if (hasUnsavedChanges()) {
-        m_documentName.chop(1);
+        hideMark();
         const MessageButton answer = ask(
             m_dialogs,
             "The dog record \"" + documentFileName() + "\" has unsaved changes, open another dog record anyway?",
@@ -104,7 +100,7 @@ bool TfrmMain::saveRecordAsking()
     request.title = "Saving Dog Record - Velmaro";
     request.initialFolder = defaultDialogFolder();
     request.confirmOverwrite = true;
-    request.proposedName = m_documentName;
+    request.proposedName = DocumentName();
     if (request.proposedName.endsWith('*'))
         request.proposedName.chop(1);
     const std::optional<QString> chosen = m_dialogs.chooseFile(request);
@@ -114,6 +110,24 @@ bool TfrmMain::saveRecordAsking()
 void TfrmMain::mnuFileExitClick()
 {
     close();
+}
+
+void TfrmMain::mnuEditUndoClick()
+{
+    if (!mnuEditUndo->isEnabled())
+        return;
+    m_replaying = true;
+    m_document->undo();
+    m_replaying = false;
+}
+
+void TfrmMain::mnuEditRedoClick()
+{
+    if (!mnuEditRedo->isEnabled())
+        return;
+    m_replaying = true;
+    m_document->redo();
+    m_replaying = false;
 }
 
 void TfrmMain::mnuHelpShowHelpClick()
@@ -160,7 +174,7 @@ bool TfrmMain::FormCloseQuery()
         return false;
     }
     if (hasUnsavedChanges()) {
-        m_documentName.chop(1);
+        hideMark();
         const MessageButton answer = ask(
             m_dialogs,
             "The dog record \"" + documentFileName() +
@@ -202,6 +216,16 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // A record box would take Ctrl+Z for its own undo; the key goes past it to the Edit menu.
+    if (event->type() == QEvent::ShortcutOverride && watched != sbMain) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction *action : {mnuEditUndo, mnuEditRedo})
+            if (action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+    }
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == sbMain || std::find(m_panels.begin(), m_panels.end(), watched) != m_panels.end()))
         sbMainDblClick();

@@ -46,7 +46,7 @@ void TfrmMain::mnuFileSaveAsHTMLClick()
     const DogRecord record = recordFromControls();
     const ExportCommandInput input{record,
                                    m_breeding->list()->headerItem()->text(3),
-                                   m_documentName,
+                                   DocumentName(),
                                    m_preferences->chosenDefaultFolder(),
                                    m_preferences->chosenStyleFile(),
                                    m_dialogStartFolder,

@@ -1,6 +1,7 @@
-// The record shown and its document state: reading the record out of the controls and writing one
-// into them, the ".dg4" load and save, the name with its unsaved-changes mark, the status bar, the
-// new record, and the pick-lists the record's combo boxes offer.
+// The record shown and its document state: the controls bound to the record document (every edit
+// goes into the document, every change of the document shows in the controls), the ".dg4" load and
+// save, the name with its unsaved-changes mark, the status bar, the new record, and the pick-lists
+// the record's combo boxes offer.
 #include "window/TfrmMain.h"
 
 #include "controls/Icons.h"
@@ -10,6 +11,7 @@
 #include "record/RecordFields.h"
 #include "record/RecordFile.h"
 #include "window/NotesEdit.h"
+#include "window/RecordDocument.h"
 #include "window/RowPage.h"
 
 #include <QComboBox>
@@ -93,15 +95,12 @@ void appendPickList(QComboBox *box, const QStringList &entries)
 
 // ---------------------------------------------------------------- the record in the controls
 
-std::array<QComboBox *, kRecordTextFields.size()> TfrmMain::recordTextBoxes() const
+DogRecord TfrmMain::recordFromControls() const
 {
-    return {cboName,     cboBreed,           cboColor,         cboSex,
-            cboBorn,     cboRegistration,    cboDateNeuteredOrSpayed,
-            cboDamName,  cboSireName,        cboDamRegistration, cboSireRegistration,
-            cboObtainedFrom, cboFinalDisposition, cboDispositionDate, cboToWhom};
+    return m_document->record();
 }
 
-DogRecord TfrmMain::recordFromControls() const
+DogRecord TfrmMain::recordFromWidgets() const
 {
     DogRecord r;
     const auto boxes = recordTextBoxes();
@@ -166,6 +165,9 @@ void TfrmMain::LoadRecordFile(const QString &path)
     ++m_quietChanges;
     showRecord(load.record);
     --m_quietChanges;
+    // The document takes the record as the controls show it, so a record saved unchanged is the
+    // record the window has always saved.
+    resetDocument(m_document->fileName());
     if (!load.errors.empty())
         showMessage(m_dialogs, toQString(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
     m_breeding->FitListColumns();
@@ -173,19 +175,21 @@ void TfrmMain::LoadRecordFile(const QString &path)
     m_panels[0]->setText("Record Filename - [" + pathFromNative(fileNamePart(nativePath(path))) + "]");
     UpdateRecordCounts();
     UpdateNotesCount();
-    m_documentName = path;
+    m_document->setFileName(path);
 }
 
 bool TfrmMain::SaveRecordFile(const QString &path)
 {
-    const SaveResult result = saveRecordFile(nativePath(path), recordFromControls());
+    const SaveResult result = saveRecordFile(nativePath(path), m_document->record());
     if (!result.ok()) {
         // Every failed step is reported with the system's reason on its last line; the record
         // keeps its mark, as nothing was saved.
         showMessage(m_dialogs, QString(kSaveFailedText) + "\n\n" + toQString(result.detail), kSaveFailedCaption);
         return false;
     }
-    setDocumentName(path);
+    m_markHidden = false;
+    m_document->markSaved(path);
+    ShowDocumentName();
     return true;
 }
 
@@ -193,24 +197,48 @@ bool TfrmMain::SaveRecordFile(const QString &path)
 
 void TfrmMain::setDocumentName(const QString &name)
 {
-    m_documentName = name;
+    m_document->setFileName(name);
     ShowDocumentName();
+}
+
+QString TfrmMain::DocumentName() const
+{
+    const bool marked = m_document->isModified() && !m_markHidden;
+    return marked ? m_document->fileName() + '*' : m_document->fileName();
 }
 
 QString TfrmMain::documentFileName() const
 {
-    return pathFromNative(fileNamePart(nativePath(m_documentName)));
+    return pathFromNative(fileNamePart(nativePath(DocumentName())));
 }
 
 void TfrmMain::MarkRecordChanged()
 {
-    if (!hasUnsavedChanges())
-        setDocumentName(m_documentName + '*');
+    // The mark follows the document: an edit has just gone into it.
+    ShowDocumentName();
+}
+
+void TfrmMain::resetDocument(const QString &fileName)
+{
+    m_markHidden = false;
+    m_document->reset(recordFromWidgets(), fileName);
+    updateEditActions();
 }
 
 void TfrmMain::ShowDocumentName()
 {
     m_panels[0]->setText("Record Filename - [" + documentFileName() + "]");
+}
+
+void TfrmMain::hideMark()
+{
+    m_markHidden = true;
+}
+
+void TfrmMain::putMarkBack()
+{
+    m_markHidden = false;
+    ShowDocumentName();
 }
 
 void TfrmMain::UpdateRecordCounts()
@@ -241,15 +269,17 @@ void TfrmMain::ResetToNewRecord(bool countNew)
     if (countNew)
         ++m_newRecordCounter;
     tcMain->setCurrentIndex(kPageMain);
-    setDocumentName(kNewRecordName + QString::number(m_newRecordCounter));
+    const QString name = kNewRecordName + QString::number(m_newRecordCounter);
+    m_markHidden = false;
+    m_document->reset(m_document->record(), name);
+    ShowDocumentName();
 
-    for (QComboBox *box : {cboName, cboBreed, cboColor})
-        box->setEditText(QString());
-    cboSex->setCurrentIndex(0);
-    for (QComboBox *box : {cboBorn, cboRegistration, cboDateNeuteredOrSpayed, cboDamName, cboDamRegistration,
-                           cboSireName, cboSireRegistration, cboObtainedFrom, cboFinalDisposition,
-                           cboDispositionDate, cboToWhom})
-        box->setEditText(QString());
+    for (QComboBox *box : recordTextBoxes()) {
+        if (box == cboSex)
+            cboSex->setCurrentIndex(0);
+        else
+            box->setEditText(QString());
+    }
 
     txtExtraNotes->clear();
     NotesStyle windowStyle;
@@ -268,6 +298,7 @@ void TfrmMain::ResetToNewRecord(bool countNew)
     LoadSexLists("M");
     m_breeding->FitListColumns();
     m_medical->FitListColumns();
+    resetDocument(name);
     --m_quietChanges;
 }
 
@@ -277,9 +308,18 @@ void TfrmMain::ComboOrTextBoxChange(QObject *sender)
 {
     if (m_quietChanges > 0)
         return;
-    MarkRecordChanged();
-    if (sender == txtExtraNotes)
+    if (sender == txtExtraNotes) {
+        const std::string notes = toUtf8(txtExtraNotes->notesText());
+        if (notes != m_document->record().Notes)
+            m_document->setNotes(notes);
         UpdateNotesCount();
+    } else {
+        const auto boxes = recordTextBoxes();
+        const auto found = std::find(boxes.begin(), boxes.end(), sender);
+        if (found != boxes.end())
+            m_document->setTextValue(int(found - boxes.begin()), toUtf8((*found)->currentText()));
+    }
+    MarkRecordChanged();
 }
 
 void TfrmMain::cboSexChange()
@@ -289,7 +329,93 @@ void TfrmMain::cboSexChange()
         ApplySexLabels(sex);
         LoadSexLists(sex);
     }
-    MarkRecordChanged();
+    ComboOrTextBoxChange(cboSex);
+}
+
+// ---------------------------------------------------------------- the document shown
+
+void TfrmMain::connectDocument()
+{
+    connect(m_document, &RecordDocument::textValueChanged, this, &TfrmMain::showTextValue);
+    connect(m_document, &RecordDocument::rowsChanged, this, &TfrmMain::showRows);
+    connect(m_document, &RecordDocument::notesChanged, this, &TfrmMain::showNotes);
+    connect(m_document, &RecordDocument::notesStyleChanged, this, &TfrmMain::showNotesStyle);
+    connect(m_document, &RecordDocument::modifiedChanged, this, &TfrmMain::ShowDocumentName);
+    QUndoStack *history = m_document->undoStack();
+    connect(history, &QUndoStack::canUndoChanged, this, &TfrmMain::updateEditActions);
+    connect(history, &QUndoStack::canRedoChanged, this, &TfrmMain::updateEditActions);
+    // The notes' look, whoever sets it (the Preferences page's commands), goes into the record.
+    connect(txtExtraNotes, &NotesEdit::notesStyleChanged, this, [this] {
+        if (m_quietChanges == 0 && !(txtExtraNotes->notesStyle() == m_document->record().Style))
+            m_document->setNotesStyle(txtExtraNotes->notesStyle());
+    });
+}
+
+// The controls show what an edit already put there; an undo or a redo puts the value back.
+void TfrmMain::showTextValue(int field)
+{
+    QComboBox *box = recordTextBoxes()[std::size_t(field)];
+    const QString value = toQString(m_document->record().*kRecordTextFields[std::size_t(field)].member);
+    if (m_replaying)
+        tcMain->setCurrentIndex(kPageMain);
+    ++m_quietChanges;
+    if (box == cboSex) {
+        const int index = value == "F" ? 1 : 0;
+        if (cboSex->currentIndex() != index) {
+            cboSex->setCurrentIndex(index);
+            ApplySexLabels(cboSex->currentText());
+            LoadSexLists(cboSex->currentText());
+        }
+    } else if (box->currentText() != value) {
+        box->setEditText(value);
+    }
+    --m_quietChanges;
+}
+
+void TfrmMain::showRows(int list)
+{
+    const DogRecord &record = m_document->record();
+    RowPage *page = list == RecordDocument::kBreedingRows ? m_breeding : m_medical;
+    const bool breeding = page == m_breeding;
+    if (m_replaying)
+        tcMain->setCurrentWidget(page);
+    const std::size_t count = breeding ? record.Breeding.size() : record.Medical.size();
+    bool same = std::size_t(page->list()->topLevelItemCount()) == count;
+    if (same)
+        same = breeding ? rowsOfList<BreedingRow>(page->list()) == record.Breeding
+                        : rowsOfList<MedicalRow>(page->list()) == record.Medical;
+    if (!same) {
+        ++m_quietChanges;
+        page->removeAllRows();
+        page->list()->addTopLevelItems(breeding ? itemsOfRows(record.Breeding, imageListIcon(kImageBreedingRow))
+                                                : itemsOfRows(record.Medical, imageListIcon(kImageMedicalRow)));
+        --m_quietChanges;
+    }
+    UpdateRecordCounts();
+}
+
+void TfrmMain::showNotes()
+{
+    if (m_replaying)
+        tcMain->setCurrentIndex(kPageMain);
+    const QString notes = toQString(m_document->record().Notes);
+    if (txtExtraNotes->notesText() != notes) {
+        ++m_quietChanges;
+        txtExtraNotes->setNotesText(notes);
+        --m_quietChanges;
+    }
+    UpdateNotesCount();
+}
+
+void TfrmMain::showNotesStyle()
+{
+    if (m_replaying)
+        tcMain->setCurrentIndex(kPageMain);
+    if (!(txtExtraNotes->notesStyle() == m_document->record().Style)) {
+        ++m_quietChanges;
+        txtExtraNotes->setNotesStyle(m_document->record().Style);
+        --m_quietChanges;
+    }
 }
 
 void TfrmMain::ListViewChange()

@@ -3,8 +3,10 @@
 // of the pages' controls are the pages' own; the window's names for them forward.
 #include "window/TfrmMain.h"
 
+#include "window/RecordDocument.h"
 #include "window/RowPage.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -45,6 +47,7 @@ void TfrmMain::applyEditLock()
         tcMain->setTabVisible(tab, !edited || tcMain->widget(tab) == edited);
     holdEditedPage();
     setFileMenuEnabled(!edited);
+    updateEditActions();
 }
 
 void TfrmMain::holdEditedPage()
@@ -53,6 +56,16 @@ void TfrmMain::holdEditedPage()
     // the row being edited comes straight back, so no other page and no other edit can be reached.
     if (RowPage *edited = editedRowPage(); edited && tcMain->currentWidget() != edited)
         tcMain->setCurrentWidget(edited);
+}
+
+void TfrmMain::updateEditActions()
+{
+    // While a row is being edited the record holds still: no undo or redo can move its rows.
+    const bool unlocked = editedRowPage() == nullptr;
+    mnuEdit->setEnabled(unlocked);
+    mnuEdit->menuAction()->setEnabled(unlocked);
+    mnuEditUndo->setEnabled(unlocked && m_document->undoStack()->canUndo());
+    mnuEditRedo->setEnabled(unlocked && m_document->undoStack()->canRedo());
 }
 
 void TfrmMain::setFileMenuEnabled(bool enabled)

@@ -29,6 +29,35 @@ TEST(CliShow, JsonOfALoadedRecord)
     EXPECT_EQ(record["NotesStyle"]["BackColor"], kClWindow);
 }
 
+TEST(CliShow, TextListsTheValuesInThePagesOrderUnderTheirLabels)
+{
+    TempFolder dir;
+    const ProgramRun run = runCli({"show", dataFile("record/full.dg4")}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string expected = "Outcome: loaded\n"
+                                 "Name: Rex & Son <II>\n"
+                                 "Breed: Border Collie\n"
+                                 "Color: \"Blue\" 'merle'\n"
+                                 "Sex: F\n"
+                                 "Born: 2019-03-01\n"
+                                 "Registration #: &#x41;\n"
+                                 "Date Spayed: \n"
+                                 "Dam: Zo\u00eb\n"
+                                 "Dam Registration #: R-1\n"
+                                 "Sire: M\u00fcller\n"
+                                 "Sire Registration #: two blanks\n"
+                                 "Obtained From: Tab\there\n"
+                                 "Final Disposition: 100%\n"
+                                 "Date: \n"
+                                 "To Whom: Ann\n"
+                                 "Breeding rows: 2\n";
+    EXPECT_EQ(run.out.substr(0, expected.size()), expected);
+
+    // A male's date is the date neutered.
+    writeFile(dir.file("male.dg4"), recordToXml(DogRecord()));
+    EXPECT_NE(runCli({"show", dir.file("male.dg4")}, dir).out.find("\nDate Neutered: \nDam: "), std::string::npos);
+}
+
 TEST(CliShow, OutcomesAndExitCodes)
 {
     TempFolder dir;

@@ -1,0 +1,332 @@
+// The record document and its commands: one command per change, each able to put the record back.
+#include "window/RecordDocument.h"
+
+#include "record/RecordFields.h"
+
+#include <QUndoCommand>
+#include <algorithm>
+#include <type_traits>
+
+namespace velmaro {
+
+namespace {
+// Command ids for merging; rows and the notes' look never merge.
+constexpr int kTextValueId = 1000;
+constexpr int kNotesId = 2000;
+} // namespace
+
+// A change of the record. Changes that only alter the notes' look do not mark the record.
+class RecordCommand : public QUndoCommand {
+public:
+    RecordCommand(RecordDocument &document, bool marks) : m_document(document), m_marks(marks) {}
+    bool marks() const { return m_marks; }
+
+protected:
+    RecordDocument &m_document;
+
+private:
+    bool m_marks;
+};
+
+class TextValueCommand : public RecordCommand {
+public:
+    TextValueCommand(RecordDocument &document, int field, std::string before, std::string after, int session)
+        : RecordCommand(document, true), m_field(field), m_before(std::move(before)), m_after(std::move(after)),
+          m_session(session)
+    {
+    }
+    int id() const override { return kTextValueId + m_field; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const TextValueCommand *>(other);
+        if (next->m_session != m_session)
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
+    void redo() override { apply(m_after); }
+    void undo() override { apply(m_before); }
+
+private:
+    void apply(const std::string &value)
+    {
+        m_document.m_record.*kRecordTextFields[std::size_t(m_field)].member = value;
+        emit m_document.textValueChanged(m_field);
+    }
+    int m_field;
+    std::string m_before, m_after;
+    int m_session;
+};
+
+class NotesCommand : public RecordCommand {
+public:
+    NotesCommand(RecordDocument &document, std::string before, std::string after, int session)
+        : RecordCommand(document, true), m_before(std::move(before)), m_after(std::move(after)), m_session(session)
+    {
+    }
+    int id() const override { return kNotesId; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const NotesCommand *>(other);
+        if (next->m_session != m_session)
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
+    void redo() override { apply(m_after); }
+    void undo() override { apply(m_before); }
+
+private:
+    void apply(const std::string &notes)
+    {
+        m_document.m_record.Notes = notes;
+        emit m_document.notesChanged();
+    }
+    std::string m_before, m_after;
+    int m_session;
+};
+
+class NotesStyleCommand : public RecordCommand {
+public:
+    NotesStyleCommand(RecordDocument &document, NotesStyle before, NotesStyle after)
+        : RecordCommand(document, false), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    void redo() override { apply(m_after); }
+    void undo() override { apply(m_before); }
+
+private:
+    void apply(const NotesStyle &style)
+    {
+        m_document.m_record.Style = style;
+        emit m_document.notesStyleChanged();
+    }
+    NotesStyle m_before, m_after;
+};
+
+template <typename Row>
+class AddRowCommand : public RecordCommand {
+public:
+    AddRowCommand(RecordDocument &document, Row row) : RecordCommand(document, true), m_row(std::move(row)) {}
+    void redo() override
+    {
+        m_document.rowsOf<Row>().push_back(m_row);
+        m_document.emitRowsChanged<Row>();
+    }
+    void undo() override
+    {
+        m_document.rowsOf<Row>().pop_back();
+        m_document.emitRowsChanged<Row>();
+    }
+
+private:
+    Row m_row;
+};
+
+template <typename Row>
+class ReplaceRowCommand : public RecordCommand {
+public:
+    ReplaceRowCommand(RecordDocument &document, int position, Row before, Row after)
+        : RecordCommand(document, true), m_position(std::size_t(position)), m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    void redo() override { apply(m_after); }
+    void undo() override { apply(m_before); }
+
+private:
+    void apply(const Row &row)
+    {
+        m_document.rowsOf<Row>()[m_position] = row;
+        m_document.emitRowsChanged<Row>();
+    }
+    std::size_t m_position;
+    Row m_before, m_after;
+};
+
+template <typename Row>
+class RemoveRowsCommand : public RecordCommand {
+public:
+    RemoveRowsCommand(RecordDocument &document, std::vector<std::size_t> positions)
+        : RecordCommand(document, true), m_positions(std::move(positions))
+    {
+    }
+    // One pass over the rows either way, however many go.
+    void redo() override
+    {
+        std::vector<Row> &rows = m_document.rowsOf<Row>();
+        std::vector<Row> kept;
+        kept.reserve(rows.size() - m_positions.size());
+        m_removed.clear();
+        m_removed.reserve(m_positions.size());
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (next < m_positions.size() && m_positions[next] == i) {
+                m_removed.push_back(std::move(rows[i]));
+                ++next;
+            } else {
+                kept.push_back(std::move(rows[i]));
+            }
+        }
+        rows = std::move(kept);
+        m_document.emitRowsChanged<Row>();
+    }
+    void undo() override
+    {
+        std::vector<Row> &rows = m_document.rowsOf<Row>();
+        std::vector<Row> whole;
+        whole.reserve(rows.size() + m_removed.size());
+        std::size_t kept = 0, removed = 0;
+        while (kept < rows.size() || removed < m_removed.size()) {
+            if (removed < m_removed.size() && m_positions[removed] == whole.size())
+                whole.push_back(m_removed[removed++]);
+            else
+                whole.push_back(rows[kept++]);
+        }
+        rows = std::move(whole);
+        m_document.emitRowsChanged<Row>();
+    }
+
+private:
+    std::vector<std::size_t> m_positions; // ascending
+    std::vector<Row> m_removed;
+};
+
+RecordDocument::RecordDocument(QObject *parent) : QObject(parent)
+{
+    connect(&m_history, &QUndoStack::indexChanged, this, &RecordDocument::updateModified);
+    connect(&m_history, &QUndoStack::cleanChanged, this, &RecordDocument::updateModified);
+}
+
+RecordDocument::~RecordDocument()
+{
+    // The commands go before the record they point at.
+    m_history.disconnect(this);
+    m_history.clear();
+}
+
+template <>
+std::vector<BreedingRow> &RecordDocument::rowsOf<BreedingRow>()
+{
+    return m_record.Breeding;
+}
+template <>
+std::vector<MedicalRow> &RecordDocument::rowsOf<MedicalRow>()
+{
+    return m_record.Medical;
+}
+
+template <typename Row>
+void RecordDocument::emitRowsChanged()
+{
+    emit rowsChanged(std::is_same_v<Row, BreedingRow> ? kBreedingRows : kMedicalRows);
+}
+
+void RecordDocument::updateModified()
+{
+    // Modified when a step that marks the record lies between the saved state and now, in either
+    // direction; a saved state that can no longer be reached leaves the record modified.
+    bool modified = true;
+    const int clean = m_history.cleanIndex();
+    if (clean >= 0) {
+        const int from = std::min(clean, m_history.index());
+        const int to = std::max(clean, m_history.index());
+        modified = false;
+        for (int i = from; i < to && !modified; ++i)
+            modified = static_cast<const RecordCommand *>(m_history.command(i))->marks();
+    }
+    if (modified != m_modified) {
+        m_modified = modified;
+        emit modifiedChanged(modified);
+    }
+}
+
+void RecordDocument::reset(const DogRecord &record, const QString &fileName)
+{
+    m_history.clear();
+    m_record = record;
+    m_saved = record;
+    m_fileName = fileName;
+    ++m_typingSession;
+    m_history.setClean();
+    updateModified();
+}
+
+void RecordDocument::markSaved(const QString &path)
+{
+    m_saved = m_record;
+    m_fileName = path;
+    ++m_typingSession;
+    m_history.setClean();
+    updateModified();
+}
+
+void RecordDocument::setTextValue(int field, const std::string &value)
+{
+    const std::string &before = m_record.*kRecordTextFields[std::size_t(field)].member;
+    m_history.push(new TextValueCommand(*this, field, before, value, m_typingSession));
+}
+
+void RecordDocument::setNotes(const std::string &notes)
+{
+    m_history.push(new NotesCommand(*this, m_record.Notes, notes, m_typingSession));
+}
+
+void RecordDocument::setNotesStyle(const NotesStyle &style)
+{
+    ++m_typingSession;
+    m_history.push(new NotesStyleCommand(*this, m_record.Style, style));
+}
+
+template <typename Row>
+void RecordDocument::addRow(const Row &row)
+{
+    ++m_typingSession;
+    m_history.push(new AddRowCommand<Row>(*this, row));
+}
+
+template <typename Row>
+void RecordDocument::replaceRow(int position, const Row &row)
+{
+    if (position < 0 || std::size_t(position) >= rowsOf<Row>().size())
+        return;
+    ++m_typingSession;
+    m_history.push(new ReplaceRowCommand<Row>(*this, position, rowsOf<Row>()[std::size_t(position)], row));
+}
+
+template <typename Row>
+void RecordDocument::removeRows(const std::vector<int> &positions)
+{
+    std::vector<std::size_t> sorted;
+    const std::size_t count = rowsOf<Row>().size();
+    for (int position : positions)
+        if (position >= 0 && std::size_t(position) < count)
+            sorted.push_back(std::size_t(position));
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.empty())
+        return;
+    ++m_typingSession;
+    m_history.push(new RemoveRowsCommand<Row>(*this, std::move(sorted)));
+}
+
+template void RecordDocument::addRow<BreedingRow>(const BreedingRow &);
+template void RecordDocument::addRow<MedicalRow>(const MedicalRow &);
+template void RecordDocument::replaceRow<BreedingRow>(int, const BreedingRow &);
+template void RecordDocument::replaceRow<MedicalRow>(int, const MedicalRow &);
+template void RecordDocument::removeRows<BreedingRow>(const std::vector<int> &);
+template void RecordDocument::removeRows<MedicalRow>(const std::vector<int> &);
+
+void RecordDocument::undo()
+{
+    ++m_typingSession;
+    m_history.undo();
+}
+
+void RecordDocument::redo()
+{
+    ++m_typingSession;
+    m_history.redo();
+}
+
+} // namespace velmaro

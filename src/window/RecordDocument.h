@@ -1,0 +1,94 @@
+// The record shown in the main window as a document of its own: the record, the copy last loaded
+// or saved, the file name, and the undo history. Every change of the record is one command on the
+// undo stack, and the window's controls follow the signals below; "modified" follows from the
+// history, so undoing back to the saved state leaves the record unmodified again.
+#pragma once
+
+#include "record/DogRecord.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <string>
+#include <vector>
+
+namespace velmaro {
+
+class RecordDocument : public QObject {
+    Q_OBJECT
+public:
+    // The two lists of rows, as the signals name them.
+    enum RowList { kBreedingRows = 0, kMedicalRows = 1 };
+
+    explicit RecordDocument(QObject *parent = nullptr);
+    ~RecordDocument() override;
+
+    const DogRecord &record() const { return m_record; }
+    // The record as it was last loaded, started or saved.
+    const DogRecord &savedRecord() const { return m_saved; }
+    // The record's file, or "New Dog Record " and its number for a record never saved.
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &name) { m_fileName = name; }
+    bool isModified() const { return m_modified; }
+    QUndoStack *undoStack() { return &m_history; }
+    const QUndoStack *undoStack() const { return &m_history; }
+
+    // A record newly started or loaded: no history, nothing modified.
+    void reset(const DogRecord &record, const QString &fileName);
+    // The record is now in the file at path.
+    void markSaved(const QString &path);
+
+    // Each of these is one step of the history. Consecutive changes of the same text value or of
+    // the notes merge into one step while the user keeps typing there.
+    void setTextValue(int field, const std::string &value);
+    void setNotes(const std::string &notes);
+    // The notes' look is kept with the record but does not by itself make the record modified.
+    void setNotesStyle(const NotesStyle &style);
+    template <typename Row>
+    void addRow(const Row &row);
+    template <typename Row>
+    void replaceRow(int position, const Row &row);
+    // Positions in list order.
+    template <typename Row>
+    void removeRows(const std::vector<int> &positions);
+
+    void undo();
+    void redo();
+    // The next change starts a step of its own, even in the box typed in last.
+    void endTyping() { ++m_typingSession; }
+
+signals:
+    // What changed, by an edit, an undo or a redo.
+    void textValueChanged(int field);
+    void notesChanged();
+    void notesStyleChanged();
+    void rowsChanged(int list);
+    void modifiedChanged(bool modified);
+
+private:
+    friend class RecordCommand;
+    template <typename Row>
+    friend class AddRowCommand;
+    template <typename Row>
+    friend class ReplaceRowCommand;
+    template <typename Row>
+    friend class RemoveRowsCommand;
+    friend class TextValueCommand;
+    friend class NotesCommand;
+    friend class NotesStyleCommand;
+
+    template <typename Row>
+    std::vector<Row> &rowsOf();
+    template <typename Row>
+    void emitRowsChanged();
+    void updateModified();
+
+    DogRecord m_record;
+    DogRecord m_saved;
+    QString m_fileName;
+    QUndoStack m_history;
+    int m_typingSession = 0;
+    bool m_modified = false;
+};
+
+} // namespace velmaro
