@@ -35,7 +35,9 @@ class ComboDataEditor;
 class KennelWindow;
 class NotesEdit;
 class PreferencesPage;
+class Recovery;
 class RowPage;
+struct RecoveryState;
 struct RowColours;
 class TBitBtnNew;
 class TfrmAbout;
@@ -115,6 +117,12 @@ public:
     // Opens a record chosen outside the Open dialog, through the same unsaved-changes question.
     void OpenDogRecordAsking(const QString &path);
     QTimer *dateTimer() const { return m_dateTimer; }
+
+    // --- The unsaved record kept on disk (TfrmMainRecovery.cpp) ---
+    velmaro::Recovery *recovery() const { return m_recovery; }
+    // The session ends without the user (logout, kill): the unsaved record stays in its recovery
+    // file, the preferences are written, and nothing is asked; the caller then ends the program.
+    void endSession();
 
 public slots:
     // File and Help menus (TfrmMainCommands.cpp)
@@ -197,6 +205,13 @@ private:
     // The combo boxes of the record's text values, in the order of the record's field table.
     std::array<QComboBox *, velmaro::kRecordTextFields.size()> recordTextBoxes() const;
 
+    // Recovery (TfrmMainRecovery.cpp)
+    void startRecovery();
+    // Offers the records that runs which did not end normally left behind.
+    void offerRecovery();
+    void restoreRecord(const velmaro::RecoveryState &state);
+    velmaro::RecoveryState recoveryState() const;
+
     // The edit lock (TfrmMainRows.cpp)
     // The page whose row is being edited, or nothing.
     RowPage *editedRowPage() const;
@@ -239,6 +254,7 @@ private:
     TfrmAbout *m_about = nullptr;
     TfrmConvert *m_convert = nullptr;
     velmaro::KennelWindow *m_kennel = nullptr; // made when first asked for
+    velmaro::Recovery *m_recovery = nullptr;
 
     // Main page
     QComboBox *cboName = nullptr, *cboBreed = nullptr, *cboColor = nullptr, *cboSex = nullptr, *cboBorn = nullptr,

@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "window/PreferencesPage.h"
+#include "window/Recovery.h"
 #include "window/TfrmAbout.h"
 
 #include <QCloseEvent>
@@ -192,6 +193,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     if (FormCloseQuery()) {
         m_about->hide();
         m_convert->hide();
+        if (m_recovery)
+            m_recovery->endNormally();
         event->accept();
     } else {
         event->ignore();

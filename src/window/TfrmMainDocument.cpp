@@ -10,6 +10,7 @@
 #include "record/RecordFields.h"
 #include "record/RecordFile.h"
 #include "window/NotesEdit.h"
+#include "window/Recovery.h"
 #include "window/RowPage.h"
 
 #include <QComboBox>
@@ -186,6 +187,9 @@ bool TfrmMain::SaveRecordFile(const QString &path)
         return false;
     }
     setDocumentName(path);
+    if (m_recovery)
+        if (m_recovery)
+        m_recovery->recordSettled();
     return true;
 }
 
@@ -206,6 +210,8 @@ void TfrmMain::MarkRecordChanged()
 {
     if (!hasUnsavedChanges())
         setDocumentName(m_documentName + '*');
+    if (m_recovery)
+        m_recovery->recordChanged();
 }
 
 void TfrmMain::ShowDocumentName()
@@ -242,6 +248,7 @@ void TfrmMain::ResetToNewRecord(bool countNew)
         ++m_newRecordCounter;
     tcMain->setCurrentIndex(kPageMain);
     setDocumentName(kNewRecordName + QString::number(m_newRecordCounter));
+    m_recovery->recordSettled();
 
     for (QComboBox *box : {cboName, cboBreed, cboColor})
         box->setEditText(QString());

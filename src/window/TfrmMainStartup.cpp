@@ -39,6 +39,7 @@ void TfrmMain::FormCreate()
     } else {
         ensureFolder(m_locations.dataPath);
     }
+    startRecovery();
 
     // The pick-list editor starts with no list chosen, before the preferences set its list's look.
     m_preferences->setLocations(m_locations);
@@ -87,6 +88,7 @@ void TfrmMain::FormShow()
     } else {
         ResetToNewRecord(true);
     }
+    offerRecovery();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
