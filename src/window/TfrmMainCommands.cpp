@@ -44,6 +44,8 @@ void TfrmMain::mnuFileCreateClick()
         }
     }
     ResetToNewRecord(true);
+    // The next dog's data starts with its name, wherever the focus was.
+    cboName->setFocus();
 }
 
 void TfrmMain::mnuFileOpenDogRecordClick()

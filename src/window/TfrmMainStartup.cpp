@@ -13,6 +13,7 @@
 #include "window/PreferencesPage.h"
 #include "window/RowPage.h"
 
+#include <QComboBox>
 #include <QScreen>
 #include <QTimer>
 
@@ -88,6 +89,8 @@ void TfrmMain::FormShow()
     } else {
         ResetToNewRecord(true);
     }
+    // The first thing typed is the dog's name.
+    cboName->setFocus();
     offerRecovery();
 }
 
