@@ -111,6 +111,7 @@ public:
     const velmaro::ProgramPlaces &places() const { return m_places; }
     QString programFolder() const { return m_programFolder; }
     QDateTime now() const { return m_clock(); }
+    // Made when the About command first runs; nothing before.
     TfrmAbout *aboutBox() const { return m_about; }
     TfrmConvert *convertDialog() const { return m_convert; }
     velmaro::KennelWindow *kennelWindow() const { return m_kennel; }
@@ -180,6 +181,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -241,6 +243,7 @@ private:
     QString m_documentName;
     int m_newRecordCounter = 0;
     bool m_shown = false;
+    bool m_iconSet = false;
     bool m_closeAllowed = false;
     int m_quietChanges = 0; // while above zero, values set by the program do not mark the record
 

@@ -141,6 +141,9 @@ void TfrmMain::mnuHelpShowHelpClick()
 
 void TfrmMain::mnuHelpAboutClick()
 {
+    // The box is made when it is first asked for: few runs open it, and every start would pay for it.
+    if (!m_about)
+        m_about = new TfrmAbout(m_dialogs, m_opener, this);
     // Centred over the main window each time, also when the window is smaller than the box.
     const QRect main = frameGeometry();
     const QSize box = m_about->frameGeometry().size();
@@ -193,7 +196,8 @@ void TfrmMain::allowClose()
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
     if (FormCloseQuery()) {
-        m_about->hide();
+        if (m_about)
+            m_about->hide();
         m_convert->hide();
         if (m_recovery)
             m_recovery->endNormally();
