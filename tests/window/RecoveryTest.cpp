@@ -238,7 +238,10 @@ TEST_F(RecoveryTest, TwoCopiesRunningAtOnceLeaveEachOthersFileAlone)
 
     // The second copy's own changes go to a file of its own, and its normal end removes only that.
     QTest::keyClicks(second.findChild<QComboBox *>("cboName")->lineEdit(), "Second");
-    QTest::qWait(Recovery::kWriteDelayMilliseconds + 300);
+    QElapsedTimer waited;
+    waited.start();
+    while (recoveryFiles().size() < 2 && waited.elapsed() < 3000)
+        QTest::qWait(20);
     EXPECT_EQ(recoveryFiles().size(), 2);
     secondDialogs.messageAnswers = {kButtonNo};
     second.close();
