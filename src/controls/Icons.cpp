@@ -3,7 +3,6 @@
 
 #include <QIconEngine>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -379,15 +378,8 @@ const QIcon &programIcon()
     static const QIcon icon = [] {
         initProgramIconResource();
         QIcon fromFiles;
-        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-            // Read as PNG and nothing else: a reader that may guess the format loads every image
-            // format plugin to ask it first, which costs a start more than the pictures do.
-            QImageReader reader(QStringLiteral(":/icons/velmaro-%1.png").arg(size), "PNG");
-            reader.setAutoDetectImageFormat(false);
-            const QImage picture = reader.read();
-            if (!picture.isNull())
-                fromFiles.addPixmap(QPixmap::fromImage(picture));
-        }
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            fromFiles.addFile(QStringLiteral(":/icons/velmaro-%1.png").arg(size), QSize(size, size));
         return fromFiles;
     }();
     return icon;
