@@ -1,12 +1,13 @@
 // Starting the program to its first drawn frame against starting a bare Qt main window: each run
 // starts a process of its own (this benchmark started again in a child mode), so loading Qt, the
-// platform and the fonts is counted for both, as a user waits for it. Under X the window system's
-// work counts too; measure there (the offscreen platform, the default here, draws nothing to a
-// screen):
+// platform and the fonts is counted for both, as a user waits for it. A run is timed from the
+// start of the process until the child says its window has been drawn for the first time; what
+// the child does after that (its end included) is not counted. Under X the window system's work
+// counts too; measure there (the offscreen platform, the default here, draws nothing to a screen):
 //
 //     xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/bench/bench_window_startup_gui
 //
-// or time the two children as whole processes, started in turn many times:
+// The two children also run alone (they end after the first frame), to be timed as whole processes:
 //
 //     bench_window_startup_gui --child-program DIR/   and   bench_window_startup_gui --child-bare DIR/
 #include "BenchSupport.h"
@@ -15,9 +16,11 @@
 #include "window/Application.h"
 #include "window/TfrmMain.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTimer>
+#include <cstdio>
 
 using namespace velmaro;
 
@@ -26,14 +29,21 @@ namespace {
 constexpr const char *kBareChild = "--child-bare";
 constexpr const char *kProgramChild = "--child-program";
 
-// Ends the run once the window has been painted for the first time.
+constexpr char kDrawn = '!';
+
+// Once the window has been painted for the first time, says so on standard output and ends the run.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Queued, so the frame has been handed to the window system when the word goes out.
+            QTimer::singleShot(0, qApp, [] {
+                std::fputc(kDrawn, stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -67,9 +77,13 @@ void startChild(benchmark::State &state, const char *mode)
     const QString self = QCoreApplication::applicationFilePath();
     for (auto _ : state) {
         QProcess child;
+        QElapsedTimer clock;
+        clock.start();
         child.start(self, {mode, folder.path() + "/"});
-        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
-            state.SkipWithError("the child did not start and end cleanly");
+        const bool drawn = child.waitForReadyRead(30000) && child.read(1) == QByteArray(1, kDrawn);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!drawn || !child.waitForFinished(30000) || child.exitCode() != 0) {
+            state.SkipWithError("the child did not draw its window and end cleanly");
             break;
         }
     }
@@ -79,13 +93,13 @@ void BM_StartBareMainWindow(benchmark::State &state)
 {
     startChild(state, kBareChild);
 }
-BENCHMARK(BM_StartBareMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartBareMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_StartProgramWindow(benchmark::State &state)
 {
     startChild(state, kProgramChild);
 }
-BENCHMARK(BM_StartProgramWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartProgramWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
