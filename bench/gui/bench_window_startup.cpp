@@ -1,13 +1,26 @@
-// Starting the program to a shown window against starting a bare Qt main window: each run starts a
-// process of its own (this benchmark started again in a child mode), so loading Qt, the platform
-// and the fonts is counted for both, as a user waits for it.
+// Starting the program to its first drawn frame against starting a bare Qt main window: each run
+// starts a process of its own (this benchmark started again in a child mode), so loading Qt, the
+// platform and the fonts is counted for both, as a user waits for it. A run is timed from the
+// start of the process until the child says its window has been drawn for the first time; what
+// the child does after that (its end included) is not counted. Under X the window system's work
+// counts too; measure there (the offscreen platform, the default here, draws nothing to a screen):
+//
+//     xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/bench/bench_window_startup_gui
+//
+// The two children also run alone (they end after the first frame), to be timed as whole processes:
+//
+//     bench_window_startup_gui --child-program DIR/   and   bench_window_startup_gui --child-bare DIR/
 #include "BenchSupport.h"
 
+#include "platform/gui/ApplicationFonts.h"
+#include "window/Application.h"
 #include "window/TfrmMain.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTimer>
+#include <cstdio>
 
 using namespace velmaro;
 
@@ -16,17 +29,45 @@ namespace {
 constexpr const char *kBareChild = "--child-bare";
 constexpr const char *kProgramChild = "--child-program";
 
-// Shows the window, lets the event loop lay it out and paint it once, then ends.
+constexpr char kDrawn = '!';
+
+// Once the window has been painted for the first time, says so on standard output and ends the run.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            // Queued, so the frame has been handed to the window system when the word goes out.
+            QTimer::singleShot(0, qApp, [] {
+                std::fputc(kDrawn, stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+// Starts as the program's main does (names, fonts, the real dialogs, the window), shows the window
+// and ends once it is first drawn; the bare child shows an empty QMainWindow the same way.
 int runChild(const QString &mode, const QString &programFolder)
 {
-    bench::YesDialogs dialogs;
+    QtUserDialogs dialogs;
     std::unique_ptr<QMainWindow> window;
-    if (mode == kBareChild)
+    if (mode == kBareChild) {
         window = std::make_unique<QMainWindow>();
-    else
+    } else {
+        QApplication::setApplicationName("Velmaro");
+        registerTahomaFonts();
         window = std::make_unique<TfrmMain>(programFolder, QStringList{}, bench::fixedClock, dialogs);
+    }
+    FirstPaint painted;
+    window->installEventFilter(&painted);
     window->show();
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return QApplication::exec();
 }
 
@@ -36,9 +77,13 @@ void startChild(benchmark::State &state, const char *mode)
     const QString self = QCoreApplication::applicationFilePath();
     for (auto _ : state) {
         QProcess child;
+        QElapsedTimer clock;
+        clock.start();
         child.start(self, {mode, folder.path() + "/"});
-        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
-            state.SkipWithError("the child did not start and end cleanly");
+        const bool drawn = child.waitForReadyRead(30000) && child.read(1) == QByteArray(1, kDrawn);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!drawn || !child.waitForFinished(30000) || child.exitCode() != 0) {
+            state.SkipWithError("the child did not draw its window and end cleanly");
             break;
         }
     }
@@ -48,13 +93,13 @@ void BM_StartBareMainWindow(benchmark::State &state)
 {
     startChild(state, kBareChild);
 }
-BENCHMARK(BM_StartBareMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartBareMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_StartProgramWindow(benchmark::State &state)
 {
     startChild(state, kProgramChild);
 }
-BENCHMARK(BM_StartProgramWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartProgramWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
@@ -62,7 +107,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own application object for both children, as the program starts with it.
+    Application app(argc, argv);
     if (argc == 3 && (QByteArray(argv[1]) == kBareChild || QByteArray(argv[1]) == kProgramChild))
         return runChild(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     ::benchmark::Initialize(&argc, argv);

@@ -1,12 +1,19 @@
-// A desktop session that ends, or a "kill", sends SIGTERM (a terminal's Ctrl+C sends SIGINT): the
-// window then closes as if the user had closed it, so the preferences are written as on any close.
+// A desktop session that ends (SIGHUP, then SIGTERM), a "kill" (SIGTERM) or a terminal's Ctrl+C
+// (SIGINT): nobody is there to answer a question, so the program ends at once, whatever is open,
+// after handing its unsaved record and its preferences to disk.
 #pragma once
 
-class QWidget;
+#include <functional>
 
 namespace velmaro {
 
-// Closes window (through its usual close question) when SIGTERM or SIGINT arrives.
-void closeOnTerminationSignals(QWidget &window);
+// How long the program may take to end after such a signal before it is ended without waiting.
+inline constexpr int kTerminationGraceMilliseconds = 800;
+
+// On SIGTERM, SIGINT or SIGHUP runs endSession on the event loop's thread, then leaves every event
+// loop (an open dialog returns as if cancelled, and no new one waits for an answer) so exec()
+// returns 0. Should anything still hold the program kTerminationGraceMilliseconds later, the
+// process ends with exit code 0 regardless.
+void endOnTerminationSignals(std::function<void()> endSession);
 
 } // namespace velmaro

@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     app.setDialogs(&dialogs);
     velmaro::TfrmMain window(programFolder, line.records, [] { return QDateTime::currentDateTime(); }, dialogs,
                     environmentVariable);
-    velmaro::closeOnTerminationSignals(window);
+    velmaro::endOnTerminationSignals([&window] { window.endSession(); });
     window.show();
     return QApplication::exec();
 }

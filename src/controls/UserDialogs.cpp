@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
 
 namespace velmaro {
 
@@ -78,28 +79,39 @@ MessageButton QtUserDialogs::message(const MessageRequest &request)
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
     }
-    const std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
-        {kButtonYes, QMessageBox::Yes}, {kButtonNo, QMessageBox::No},
-        {kButtonOk, QMessageBox::Ok}, {kButtonCancel, QMessageBox::Cancel}};
-    QMessageBox::StandardButtons buttons;
-    for (const auto &[ours, qt] : kButtons)
-        if (request.buttons & ours)
-            buttons |= qt;
-    box.setStandardButtons(buttons);
-    for (const auto &[ours, qt] : kButtons) {
-        if (ours == request.defaultButton)
-            box.setDefaultButton(qt);
+    // The buttons in the order the platform's message boxes place them; the two of the restore
+    // question carry their own words.
+    const struct {
+        MessageButton ours;
+        QMessageBox::StandardButton standard;
+        const char *caption;
+        QMessageBox::ButtonRole role;
+    } kButtons[] = {
+        {kButtonYes, QMessageBox::Yes, nullptr, QMessageBox::YesRole},
+        {kButtonNo, QMessageBox::No, nullptr, QMessageBox::NoRole},
+        {kButtonOk, QMessageBox::Ok, nullptr, QMessageBox::AcceptRole},
+        {kButtonCancel, QMessageBox::Cancel, nullptr, QMessageBox::RejectRole},
+        {kButtonRestore, QMessageBox::NoButton, "Restore", QMessageBox::AcceptRole},
+        {kButtonDiscard, QMessageBox::NoButton, "Discard", QMessageBox::DestructiveRole},
+    };
+    std::vector<std::pair<MessageButton, QAbstractButton *>> shown;
+    for (const auto &button : kButtons) {
+        if (!(request.buttons & button.ours))
+            continue;
+        QAbstractButton *added = button.caption ? box.addButton(button.caption, button.role)
+                                                : box.addButton(button.standard);
+        shown.emplace_back(button.ours, added);
     }
     // Closing the box by its title bar answers with the default button.
-    box.setEscapeButton(box.button([&] {
-        for (const auto &[ours, qt] : kButtons)
-            if (ours == request.defaultButton)
-                return qt;
-        return QMessageBox::Ok;
-    }()));
+    for (const auto &[ours, button] : shown) {
+        if (ours == request.defaultButton) {
+            box.setDefaultButton(qobject_cast<QPushButton *>(button));
+            box.setEscapeButton(button);
+        }
+    }
     box.exec();
-    for (const auto &[ours, qt] : kButtons)
-        if (box.clickedButton() == box.button(qt))
+    for (const auto &[ours, button] : shown)
+        if (box.clickedButton() == button)
             return ours;
     return request.defaultButton;
 }

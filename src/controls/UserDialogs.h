@@ -14,7 +14,14 @@ namespace velmaro {
 enum class MessageIcon { Error, Question, Information, Warning };
 
 // Buttons are flags so a request can name several.
-enum MessageButton : int { kButtonOk = 1, kButtonYes = 2, kButtonNo = 4, kButtonCancel = 8 };
+enum MessageButton : int {
+    kButtonOk = 1,
+    kButtonYes = 2,
+    kButtonNo = 4,
+    kButtonCancel = 8,
+    kButtonRestore = 16, // "Restore"
+    kButtonDiscard = 32, // "Discard"
+};
 
 struct MessageRequest {
     QString text;

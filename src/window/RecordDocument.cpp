@@ -261,6 +261,16 @@ void RecordDocument::markSaved(const QString &path)
     updateModified();
 }
 
+void RecordDocument::restore(const DogRecord &record, const QString &fileName)
+{
+    m_history.clear();
+    m_record = record;
+    m_fileName = fileName;
+    ++m_typingSession;
+    m_history.resetClean();
+    updateModified();
+}
+
 void RecordDocument::setTextValue(int field, const std::string &value)
 {
     const std::string &before = m_record.*kRecordTextFields[std::size_t(field)].member;

@@ -37,6 +37,9 @@ public:
     void reset(const DogRecord &record, const QString &fileName);
     // The record is now in the file at path.
     void markSaved(const QString &path);
+    // A record brought back with changes that are in no file yet: no history, and modified until it
+    // is saved.
+    void restore(const DogRecord &record, const QString &fileName);
 
     // Each of these is one step of the history. Consecutive changes of the same text value or of
     // the notes merge into one step while the user keeps typing there.

@@ -85,6 +85,10 @@ RowPage::RowPage(const RowPageDescription &description, UserDialogs &dialogs, QW
         else
             m_boxes[i] = addEntryLineEdit(entry, description.boxNames[i], place);
         label->setBuddy(m_boxes[i]);
+        // Enter and Escape in a box reach the page's buttons (a combo box's keys arrive at its line edit).
+        m_boxes[i]->installEventFilter(this);
+        if (auto *combo = qobject_cast<QComboBox *>(m_boxes[i]))
+            combo->lineEdit()->installEventFilter(this);
         if (description.labelNames[i])
             label->setObjectName(description.labelNames[i]);
         m_boxLabels[i] = label;
@@ -307,6 +311,15 @@ void RowPage::beginRowEdit()
     }
 }
 
+void RowPage::beginFocusedRowEdit()
+{
+    // With no row selected, the row the keyboard is on is the one meant; it becomes the selection.
+    QTreeWidgetItem *focused = m_list->currentItem();
+    if (focused && m_list->selectedItems().isEmpty() && !IsEditingRow() && !(m_editingElsewhere && m_editingElsewhere()))
+        focused->setSelected(true);
+    beginRowEdit();
+}
+
 void RowPage::deleteSelectedRows()
 {
     bool frozen = false;
@@ -356,13 +369,36 @@ void RowPage::deleteSelectedRows()
 
 // ---------------------------------------------------------------- keys on the list
 
+bool RowPage::isEntryBox(const QObject *object) const
+{
+    for (QWidget *box : m_boxes) {
+        if (object == box)
+            return true;
+        if (const auto *combo = qobject_cast<QComboBox *>(box); combo && object == combo->lineEdit())
+            return true;
+    }
+    return false;
+}
+
 bool RowPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && isEntryBox(watched)) {
+        // Enter in a box presses the Add or Edit button; Escape cancels the edit of a row.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+            m_add->click();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && IsEditingRow()) {
+            m_cancel->click();
+            return true;
+        }
+    } else if (watched == m_list && event->type() == QEvent::KeyPress) {
         // Enter or F2 on a row opens it for editing, as a double click does.
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
-            beginRowEdit();
+            beginFocusedRowEdit();
             return true;
         }
     } else if (watched == m_list && event->type() == QEvent::KeyRelease) {

@@ -95,6 +95,8 @@ public slots:
     void deleteSelectedRows();
     // Opens the one selected row for editing.
     void beginRowEdit();
+    // Enter and F2: the one selected row, or with none selected the row that has the list's focus.
+    void beginFocusedRowEdit();
 
 signals:
     // One row added at the end, one row replaced, rows deleted (their positions, in list order):
@@ -112,6 +114,7 @@ protected:
 
 private:
     void setRowEditMode(bool editing);
+    bool isEntryBox(const QObject *object) const;
     QStringList rowBoxTexts() const;
     void setRowBoxText(int box, const QString &text);
 

@@ -134,7 +134,6 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     setFont(windowFont());
-    setWindowIcon(programIcon());
     m_document = new RecordDocument(this);
 
     auto *client = new QWidget(this);
@@ -165,7 +164,6 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     // The client area is fixed; the frame around it follows the menu bar's and the platform's size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_about = new TfrmAbout(m_dialogs, m_opener, this);
     // A converted record replaces the one shown without the unsaved-changes question: the user
     // asked for it in the converter.
     m_convert = new TfrmConvert(m_dialogStartFolder, m_dialogs, [this](const QString &path) { LoadRecordFile(path); }, this);
@@ -232,7 +230,8 @@ TfrmMain::~TfrmMain()
 void TfrmMain::setShellOpener(ShellOpener opener)
 {
     m_opener = opener;
-    m_about->setShellOpener(std::move(opener));
+    if (m_about)
+        m_about->setShellOpener(std::move(opener));
 }
 
 void TfrmMain::buildMenu()

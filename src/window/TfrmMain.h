@@ -36,7 +36,9 @@ class KennelWindow;
 class NotesEdit;
 class PreferencesPage;
 class RecordDocument;
+class Recovery;
 class RowPage;
+struct RecoveryState;
 struct RowColours;
 class TBitBtnNew;
 class TfrmAbout;
@@ -114,12 +116,19 @@ public:
     const velmaro::ProgramPlaces &places() const { return m_places; }
     QString programFolder() const { return m_programFolder; }
     QDateTime now() const { return m_clock(); }
+    // Made when the About command first runs; nothing before.
     TfrmAbout *aboutBox() const { return m_about; }
     TfrmConvert *convertDialog() const { return m_convert; }
     velmaro::KennelWindow *kennelWindow() const { return m_kennel; }
     // Opens a record chosen outside the Open dialog, through the same unsaved-changes question.
     void OpenDogRecordAsking(const QString &path);
     QTimer *dateTimer() const { return m_dateTimer; }
+
+    // --- The unsaved record kept on disk (TfrmMainRecovery.cpp) ---
+    velmaro::Recovery *recovery() const { return m_recovery; }
+    // The session ends without the user (logout, kill): the unsaved record stays in its recovery
+    // file, the preferences are written, and nothing is asked; the caller then ends the program.
+    void endSession();
 
 public slots:
     // File and Help menus (TfrmMainCommands.cpp)
@@ -179,6 +188,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -216,6 +226,13 @@ private:
     void showNotesStyle();
     void updateEditActions();
 
+    // Recovery (TfrmMainRecovery.cpp)
+    void startRecovery();
+    // Offers the records that runs which did not end normally left behind.
+    void offerRecovery();
+    void restoreRecord(const velmaro::RecoveryState &state);
+    velmaro::RecoveryState recoveryState() const;
+
     // The edit lock (TfrmMainRows.cpp)
     // The page whose row is being edited, or nothing.
     RowPage *editedRowPage() const;
@@ -249,6 +266,7 @@ private:
     bool m_replaying = false; // an undo or a redo is under way: the page of the change comes to the front
     int m_newRecordCounter = 0;
     bool m_shown = false;
+    bool m_iconSet = false;
     bool m_closeAllowed = false;
     int m_quietChanges = 0; // while above zero, values set by the program do not mark the record
 
@@ -265,6 +283,7 @@ private:
     TfrmAbout *m_about = nullptr;
     TfrmConvert *m_convert = nullptr;
     velmaro::KennelWindow *m_kennel = nullptr; // made when first asked for
+    velmaro::Recovery *m_recovery = nullptr;
 
     // Main page: a box for each text value of the record, in the order of the record's field table,
     // and the boxes the pick-lists and the sex rules name.

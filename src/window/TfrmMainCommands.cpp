@@ -6,6 +6,7 @@
 #include "settings/Locations.h"
 #include "window/PreferencesPage.h"
 #include "window/RecordDocument.h"
+#include "window/Recovery.h"
 #include "window/TfrmAbout.h"
 
 #include <QAction>
@@ -39,6 +40,8 @@ void TfrmMain::mnuFileCreateClick()
         }
     }
     ResetToNewRecord(true);
+    // The next dog's data starts with its name, wherever the focus was.
+    cboName->setFocus();
 }
 
 void TfrmMain::mnuFileOpenDogRecordClick()
@@ -152,6 +155,9 @@ void TfrmMain::mnuHelpShowHelpClick()
 
 void TfrmMain::mnuHelpAboutClick()
 {
+    // The box is made when it is first asked for: few runs open it, and every start would pay for it.
+    if (!m_about)
+        m_about = new TfrmAbout(m_dialogs, m_opener, this);
     // Centred over the main window each time, also when the window is smaller than the box.
     const QRect main = frameGeometry();
     const QSize box = m_about->frameGeometry().size();
@@ -204,8 +210,11 @@ void TfrmMain::allowClose()
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
     if (FormCloseQuery()) {
-        m_about->hide();
+        if (m_about)
+            m_about->hide();
         m_convert->hide();
+        if (m_recovery)
+            m_recovery->endNormally();
         event->accept();
     } else {
         event->ignore();

@@ -12,6 +12,7 @@
 #include "record/RecordFile.h"
 #include "window/NotesEdit.h"
 #include "window/RecordDocument.h"
+#include "window/Recovery.h"
 #include "window/RowPage.h"
 
 #include <QComboBox>
@@ -190,6 +191,8 @@ bool TfrmMain::SaveRecordFile(const QString &path)
     m_markHidden = false;
     m_document->markSaved(path);
     ShowDocumentName();
+    if (m_recovery)
+        m_recovery->recordSettled();
     return true;
 }
 
@@ -273,6 +276,8 @@ void TfrmMain::ResetToNewRecord(bool countNew)
     m_markHidden = false;
     m_document->reset(m_document->record(), name);
     ShowDocumentName();
+    if (m_recovery)
+        m_recovery->recordSettled();
 
     for (QComboBox *box : recordTextBoxes()) {
         if (box == cboSex)

@@ -3,6 +3,7 @@
 // first shown.
 #include "window/TfrmMain.h"
 
+#include "controls/Icons.h"
 #include "convert/gui/TfrmConvert.h"
 #include "picklists/ComboList.h"
 #include "picklists/gui/ComboDataEditor.h"
@@ -13,6 +14,8 @@
 #include "window/PreferencesPage.h"
 #include "window/RowPage.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -39,6 +42,7 @@ void TfrmMain::FormCreate()
     } else {
         ensureFolder(m_locations.dataPath);
     }
+    startRecovery();
 
     // The pick-list editor starts with no list chosen, before the preferences set its list's look.
     m_preferences->setLocations(m_locations);
@@ -87,6 +91,9 @@ void TfrmMain::FormShow()
     } else {
         ResetToNewRecord(true);
     }
+    // The first thing typed is the dog's name.
+    cboName->setFocus();
+    offerRecovery();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -103,6 +110,18 @@ void TfrmMain::showEvent(QShowEvent *event)
     // The record comes once the show is over: a message it raises (a missing or damaged file)
     // must not run inside the first show, before the window has taken its size.
     QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
+}
+
+bool TfrmMain::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The window icon's pictures, and the image plugins that reading them loads, come just after
+    // the window is first drawn: the first frame does not wait for them.
+    if (event->type() == QEvent::Paint && !m_iconSet) {
+        m_iconSet = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
+    }
+    return handled;
 }
 
 bool TfrmMain::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)

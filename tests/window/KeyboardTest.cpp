@@ -5,6 +5,8 @@
 #include "controls/TBitBtnNew.h"
 
 #include <QAccessible>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTabWidget>
 
 namespace velmaro::testing {
@@ -12,6 +14,14 @@ namespace {
 
 class KeyboardTest : public MainWindowFixture {
 protected:
+    QString boxText(const char *name) const
+    {
+        QWidget *box = find<QWidget>(name);
+        if (auto *comboBox = qobject_cast<QComboBox *>(box))
+            return comboBox->currentText();
+        return qobject_cast<QLineEdit *>(box)->text();
+    }
+
     void SetUp() override
     {
         start();
@@ -119,6 +129,117 @@ TEST_F(KeyboardTest, TabGoesThroughEachPageInTheWindowsOrder)
             visited << now->objectName();
         }
         EXPECT_EQ(visited, kOrder[page]) << "page " << page;
+    }
+}
+
+TEST_F(KeyboardTest, TheNameBoxHasTheFocusAtStartAndAfterNew)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->focusWidget(), combo("cboName")) << window->focusWidget()->objectName().toStdString();
+    // What is typed first is the dog's name.
+    QTest::keyClicks(window->focusWidget(), "Rex");
+    EXPECT_EQ(combo("cboName")->currentText(), "Rex");
+
+    // After New the next dog's data starts in the Name box, wherever the focus was.
+    for (const char *elsewhere : {"cboToWhom", "txtExtraNotes"}) {
+        find<QWidget>(elsewhere)->setFocus();
+        dialogs.messageAnswers = {kButtonYes};
+        QTest::keySequence(window->focusWidget(), QKeySequence("Ctrl+N"));
+        EXPECT_EQ(window->focusWidget(), combo("cboName")) << elsewhere;
+        QTest::keyClicks(window->focusWidget(), "Max");
+        EXPECT_EQ(combo("cboName")->currentText(), "Max") << elsewhere;
+        EXPECT_EQ(combo("cboToWhom")->currentText(), "") << elsewhere;
+    }
+}
+
+// The two row pages, as the keys reach them.
+const struct RowKeys {
+    TfrmMain::Page page;
+    const char *list;
+    std::array<const char *, 5> boxes;
+    const char *modeLabel;
+} kRowPages[] = {
+    {TfrmMain::kPageBreeding, "lvwBreeding",
+     {"cboBred", "cboWithWhom", "cboLitterBornDate", "txtOwnedByOrLitterNumber", "txtPuppies"}, "lblAddOrEditBreeding"},
+    {TfrmMain::kPageMedical, "lvwMedical", {"cboDA2PLPLUSP", "cboRabies", "cboDeworming", "txtGeneticScreening", "txtOther"},
+     "lblAddOrEditMedical"},
+};
+
+TEST_F(KeyboardTest, EnterInAnyBoxOfARowPageAddsTheRowAndEscapeCancelsAnEdit)
+{
+    for (const RowKeys &rows : kRowPages) {
+        find<QTabWidget>("tcMain")->setCurrentIndex(rows.page);
+        // One row per box, Enter pressed in that box (the combo box among them).
+        for (int box = 0; box < 5; ++box) {
+            QWidget *entry = find<QWidget>(rows.boxes[box]);
+            entry->setFocus();
+            QTest::keyClicks(entry, QString("row %1").arg(box));
+            QTest::keyClick(entry, box % 2 ? Qt::Key_Enter : Qt::Key_Return, box % 2 ? Qt::KeypadModifier : Qt::NoModifier);
+            ASSERT_EQ(list(rows.list)->topLevelItemCount(), box + 1) << rows.boxes[box];
+            EXPECT_EQ(rowTexts(rows.list, box)[box], QString("row %1").arg(box)) << rows.boxes[box];
+            EXPECT_EQ(window->focusWidget(), find<QWidget>(rows.boxes[0])) << rows.boxes[box];
+        }
+        EXPECT_TRUE(window->hasUnsavedChanges());
+        // A combo box's own list takes no entry from Enter.
+        if (rows.page == TfrmMain::kPageBreeding) {
+            EXPECT_EQ(combo("cboWithWhom")->findText("row 1"), -1);
+        }
+
+        // Enter in a box commits the edit of a row.
+        selectRows(rows.list, {2});
+        QTest::keyClick(list(rows.list), Qt::Key_F2);
+        ASSERT_TRUE(window->IsEditingRow(rows.page));
+        QWidget *fifth = find<QWidget>(rows.boxes[4]);
+        QTest::keyClicks(fifth, "+");
+        QTest::keyClick(fifth, Qt::Key_Return);
+        EXPECT_FALSE(window->IsEditingRow(rows.page));
+        EXPECT_EQ(rowTexts(rows.list, 2)[4], "+");
+
+        // Escape in a box cancels the edit: the row stays as it was.
+        selectRows(rows.list, {3});
+        QTest::keyClick(list(rows.list), Qt::Key_Return);
+        ASSERT_TRUE(window->IsEditingRow(rows.page));
+        QWidget *first = find<QWidget>(rows.boxes[0]);
+        QTest::keyClicks(first, "changed");
+        QTest::keyClick(first, Qt::Key_Escape);
+        EXPECT_FALSE(window->IsEditingRow(rows.page));
+        EXPECT_EQ(rowTexts(rows.list, 3)[0], "");
+        EXPECT_EQ(list(rows.list)->topLevelItemCount(), 5);
+        // Escape while adding leaves the typed text alone.
+        QTest::keyClicks(first, "kept");
+        QTest::keyClick(first, Qt::Key_Escape);
+        EXPECT_EQ(list(rows.list)->topLevelItemCount(), 5);
+        find<QTabWidget>("tcMain")->setCurrentIndex(TfrmMain::kPageMain);
+    }
+}
+
+TEST_F(KeyboardTest, EnterAndF2EditTheFocusedRowWhenNoRowIsSelected)
+{
+    for (const RowKeys &rows : kRowPages) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_F2}) {
+            find<QTabWidget>("tcMain")->setCurrentIndex(rows.page);
+            QTreeWidget *view = list(rows.list);
+            view->clear();
+            for (const char *value : {"r1", "r2", "r3"}) {
+                QWidget *first = find<QWidget>(rows.boxes[0]);
+                first->setFocus();
+                QTest::keyClicks(first, value);
+                QTest::mouseClick(find<QWidget>(rows.page == TfrmMain::kPageBreeding ? "cmdAddBreedingRecord"
+                                                                                       : "cmdAddMedicalRecord"),
+                                  Qt::LeftButton);
+            }
+            // The keyboard is on the third row, and nothing is selected.
+            view->setFocus();
+            view->selectionModel()->setCurrentIndex(view->model()->index(2, 0), QItemSelectionModel::NoUpdate);
+            view->clearSelection();
+            ASSERT_TRUE(view->selectedItems().isEmpty());
+            QTest::keyClick(view, key);
+            ASSERT_TRUE(window->IsEditingRow(rows.page)) << rows.list << " " << key;
+            EXPECT_EQ(find<QLabel>(rows.modeLabel)->text().right(2), "#3");
+            EXPECT_EQ(boxText(rows.boxes[0]), "r3");
+            QTest::keyClick(find<QWidget>(rows.boxes[0]), Qt::Key_Escape);
+            ASSERT_FALSE(window->IsEditingRow(rows.page));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace velmaro::testing {
@@ -39,6 +40,52 @@ TEST_F(UserDialogsTest, AMessageOfTheMainWindowIsOverIt)
     watch.stop();
     EXPECT_TRUE(textSeen.startsWith("The help file")) << textSeen.toStdString();
     EXPECT_EQ(parentSeen, &shown);
+}
+
+TEST_F(UserDialogsTest, TheRestoreQuestionHasItsOwnButtonsWithRestoreTheDefault)
+{
+    QtUserDialogs real;
+    start();
+    real.setOwnerWindow(window.get());
+    MessageRequest request;
+    request.text = "Restore?";
+    request.caption = "Restore unsaved changes?";
+    request.icon = MessageIcon::Question;
+    request.buttons = kButtonRestore | kButtonDiscard;
+    request.defaultButton = kButtonRestore;
+
+    // The user answers with a key: Enter takes the default, Escape and a click on Discard as named.
+    const struct {
+        const char *what;
+        std::function<void(QMessageBox *)> answer;
+        MessageButton expected;
+    } kCases[] = {
+        {"Enter", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); }, kButtonRestore},
+        {"Escape", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); }, kButtonRestore},
+        {"Discard", [](QMessageBox *box) {
+             for (QAbstractButton *button : box->buttons())
+                 if (button->text() == "Discard")
+                     QTest::mouseClick(button, Qt::LeftButton);
+         }, kButtonDiscard},
+    };
+    for (const auto &c : kCases) {
+        QStringList captions;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                watch.stop();
+                for (QAbstractButton *button : box->buttons())
+                    captions << button->text();
+                EXPECT_EQ(box->defaultButton()->text(), "Restore") << c.what;
+                c.answer(box);
+            }
+        });
+        watch.start();
+        EXPECT_EQ(real.message(request), c.expected) << c.what;
+        captions.sort();
+        EXPECT_EQ(captions, QStringList({"Discard", "Restore"})) << c.what;
+    }
 }
 
 TEST_F(UserDialogsTest, TheMainWindowOwnsTheDialogsFromItsCreation)
