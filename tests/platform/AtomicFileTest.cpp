@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/file.h>
@@ -244,6 +245,40 @@ TEST(AtomicFile, TheLockFileIsPrivateToTheSaverAndGoesAway)
     EXPECT_EQ(during.st_mode & 07777, 0600u);
     EXPECT_EQ(during.st_uid, ::geteuid());
     EXPECT_EQ(otherFiles(dir, {"Rex.dg4"}), std::vector<std::string>{});
+}
+
+// Whether an open of path with flags, by a user who is not the owner, fails with EACCES.
+bool refusedToAnotherUser(const std::string &path, int flags)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(::open(path.c_str(), flags, 0644) < 0 && errno == EACCES ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Someone else who may read the folder can neither open the lock file of a running save nor make
+// one, so they cannot hold up saves there.
+TEST(AtomicFile, AnotherUserCanNeitherOpenNorMakeTheLockFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user needs root to become";
+    TempFolder dir;
+    ::chmod(dir.folder().c_str(), 0755);
+    const std::string lock = dir.file(kFolderLockName);
+    bool openRefused = false;
+    AtomicWriteOptions options;
+    options.write = [&](int fd, const char *data, std::size_t size) {
+        openRefused = refusedToAnotherUser(lock, O_RDONLY);
+        return static_cast<long>(::write(fd, data, size));
+    };
+    ASSERT_TRUE(replaceFileAtomically(dir.file("Rex.dg4"), "record", options).ok());
+    EXPECT_TRUE(openRefused);
+    EXPECT_TRUE(refusedToAnotherUser(lock, O_RDWR | O_CREAT | O_EXCL));
 }
 
 // Another save of the folder holds its lock file: a save waits for it, gives up after its wait with
