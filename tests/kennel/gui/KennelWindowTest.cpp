@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -117,6 +118,15 @@ protected:
         QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->visualRect(index).center());
     }
 
+    QStringList problemTexts() const
+    {
+        QStringList texts;
+        const QAbstractItemModel *problems = find<QListView>("lstKennelProblems")->model();
+        for (int row = 0; row < problems->rowCount(); ++row)
+            texts << problems->index(row, 0).data().toString();
+        return texts;
+    }
+
     void click(const char *button) const { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
 };
 
@@ -130,9 +140,7 @@ TEST_F(KennelWindowTest, ShowsEveryDogSortedWithTheProblems)
     EXPECT_EQ(names(), QStringList({"Brother", "Max", "Molly", "Pup", "Rex", "Sister"}));
     EXPECT_EQ(table()->model()->headerData(1, Qt::Horizontal).toString(), "Registration #");
     EXPECT_EQ(table()->model()->index(3, static_cast<int>(KennelColumn::File)).data().toString(), "litter/Pup.dg4");
-    auto *problems = find<QListWidget>("lstKennelProblems");
-    ASSERT_EQ(problems->count(), 1);
-    EXPECT_EQ(problems->item(0)->text(), "The dam of \"Rex\" is \"Max\", whose record says male");
+    EXPECT_EQ(problemTexts(), QStringList({"The dam of \"Rex\" is \"Max\", whose record says male"}));
     EXPECT_EQ(find<QLabel>("lblKennelStatus")->text(), "6 dogs");
     EXPECT_FALSE(find<QProgressBar>("pbKennelScan")->isVisible());
 
@@ -242,11 +250,11 @@ TEST_F(KennelWindowTest, ListFollowsTheFolder)
 
     save("Max.dg4", dogRecord("Max the Second", "M-1", "M"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return rowNamed("Max the Second").isValid(); }, 10000)) << "a saved file";
-    EXPECT_TRUE(find<QListWidget>("lstKennelProblems")->item(0)->text().contains("Max the Second"));
+    EXPECT_TRUE(problemTexts().value(0).contains("Max the Second"));
 
     QFile::remove(file("Rex.dg4"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return rows() == 6; }, 10000)) << "a removed file goes";
-    EXPECT_EQ(find<QListWidget>("lstKennelProblems")->count(), 0);
+    EXPECT_EQ(problemTexts(), QStringList());
 
     // Closed, the window waits; shown again, it catches up.
     window->close();
@@ -340,10 +348,10 @@ TEST_F(KennelWindowTest, DogNamesAreShownAsPlainTextAndNeverWidenTheWindow)
     for (const char *label : {"lblKennelStatus", "lblCoi", "lblMatingCoi"})
         EXPECT_EQ(find<QLabel>(label)->textFormat(), Qt::PlainText) << label;
 
-    auto *problems = find<QListWidget>("lstKennelProblems");
+    const QAbstractItemModel *problems = find<QListView>("lstKennelProblems")->model();
     bool sawTwin = false;
-    for (int i = 0; i < problems->count(); ++i) {
-        const QString tip = problems->item(i)->toolTip();
+    for (int i = 0; i < problems->rowCount(); ++i) {
+        const QString tip = problems->index(i, 0).data(Qt::ToolTipRole).toString();
         if (!tip.contains("Twin"))
             continue;
         sawTwin = true;
