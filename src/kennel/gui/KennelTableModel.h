@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
+#include <QStringList>
 #include <memory>
 
 namespace velmaro {
@@ -22,6 +23,8 @@ struct KennelSnapshot {
     // For each column, each dog's place in the column's sort order (dogs of equal cells share one),
     // so sorting the table compares numbers, not texts.
     std::vector<std::vector<int>> sortRanks;
+    // The folder and its sub-folders, watched for changes.
+    QStringList watchedFolders;
 };
 
 // The sort places of every column: cells compared as the table shows them, case-insensitively.

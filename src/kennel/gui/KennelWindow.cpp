@@ -135,6 +135,10 @@ KennelWindow::KennelWindow(const QString &folder, const QString &cacheFolder, Us
 
 KennelWindow::~KennelWindow()
 {
+    if (m_releaseThread) {
+        m_releaseThread->wait();
+        delete m_releaseThread;
+    }
     if (m_scanThread) {
         m_cancel->store(true);
         m_scanThread->wait();
@@ -334,8 +338,9 @@ void KennelWindow::startScan()
     pbKennelScan->setVisible(true);
     // A folder name need not be UTF-8: the scan gets the folder's own bytes.
     const std::string folder = nativePath(m_folder);
+    const QString folderName = m_folder;
     const auto cancel = m_cancel;
-    m_scanThread = QThread::create([this, folder, options, cancel] {
+    m_scanThread = QThread::create([this, folder, folderName, options, cancel] {
         KennelScan scan = scanKennel(folder, options);
         if (cancel->load())
             return;
@@ -347,6 +352,13 @@ void KennelWindow::startScan()
         snapshot->sires = matingChoiceOrder(snapshot->kennel, "F");
         snapshot->dams = matingChoiceOrder(snapshot->kennel, "M");
         snapshot->sortRanks = kennelSortRanks(snapshot->kennel, folder);
+        if (snapshot->folderReadable) {
+            // Finding the sub-folders reads every entry of a folder of many records: it is done here.
+            snapshot->watchedFolders << folderName;
+            QDirIterator folders(folderName, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (folders.hasNext())
+                snapshot->watchedFolders << folders.next();
+        }
         std::shared_ptr<const KennelSnapshot> done = std::move(snapshot);
         QMetaObject::invokeMethod(this, [this, done] { takeScan(done); }, Qt::QueuedConnection);
     });
@@ -366,6 +378,7 @@ void KennelWindow::takeScan(std::shared_ptr<const KennelSnapshot> snapshot)
     const int previous = selectedDog();
     const std::string previousFile = previous >= 0 && m_snapshot ? m_snapshot->kennel.dog(previous).file : std::string();
 
+    std::shared_ptr<const KennelSnapshot> replaced = std::move(m_snapshot);
     m_snapshot = std::move(snapshot);
     m_model->setSnapshot(m_snapshot);
     m_filter->refilter();
@@ -387,7 +400,22 @@ void KennelWindow::takeScan(std::shared_ptr<const KennelSnapshot> snapshot)
     }
     showSelectedDog();
     watchFolder();
+    releaseOffWindowThread(std::move(replaced));
     emit scanFinished();
+}
+
+// The snapshot of a big kennel takes a while to free; once the window no longer shows it, it is let
+// go on a thread of its own.
+void KennelWindow::releaseOffWindowThread(std::shared_ptr<const KennelSnapshot> replaced)
+{
+    if (!replaced)
+        return;
+    if (m_releaseThread) {
+        m_releaseThread->wait();
+        delete m_releaseThread;
+    }
+    m_releaseThread = QThread::create([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+    m_releaseThread->start();
 }
 
 void KennelWindow::watchFolder()
@@ -397,10 +425,7 @@ void KennelWindow::watchFolder()
         m_watcher->removePaths(watched);
     if (!m_snapshot || !m_snapshot->folderReadable)
         return;
-    QStringList paths{m_folder};
-    QDirIterator folders(m_folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (folders.hasNext())
-        paths << folders.next();
+    QStringList paths = m_snapshot->watchedFolders;
     const auto &dogs = m_snapshot->kennel.dogs();
     if (static_cast<int>(dogs.size()) <= kMostFilesWatched)
         for (const KennelDog &dog : dogs)

@@ -71,6 +71,7 @@ private:
     void startScan();
     void takeScan(std::shared_ptr<const KennelSnapshot> snapshot);
     void watchFolder();
+    void releaseOffWindowThread(std::shared_ptr<const KennelSnapshot> replaced);
     void folderChanged();
     void showSelectedDog();
     void updateMating();
@@ -94,6 +95,7 @@ private:
 
     QThread *m_scanThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancel;
+    QThread *m_releaseThread = nullptr;
     bool m_rescanWanted = false;
     bool m_changedWhileHidden = false;
     QFileSystemWatcher *m_watcher = nullptr;

@@ -155,6 +155,22 @@ TEST_F(KennelWindowTest, ShowsEveryDogSortedWithTheProblems)
     EXPECT_EQ(names().first(), "Rex");
 }
 
+// Sorting ignores case, in the table and in the test mating's boxes.
+TEST_F(KennelWindowTest, SortingIgnoresCase)
+{
+    for (const char *name : {"bella", "Alfie", "Carl", "alma"})
+        save(QString(name) + ".dg4", dogRecord(name, "", "M"));
+    open();
+    EXPECT_EQ(names(), QStringList({"Alfie", "alma", "bella", "Carl"}));
+    auto *sire = find<QComboBox>("cboMatingSire");
+    QStringList sires;
+    for (int i = 0; i < sire->count(); ++i)
+        sires << sire->itemText(i);
+    EXPECT_EQ(sires, QStringList({"Alfie", "alma", "bella", "Carl"}));
+    table()->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(names(), QStringList({"Carl", "bella", "alma", "Alfie"}));
+}
+
 TEST_F(KennelWindowTest, FilterSearchesEveryColumnAsYouType)
 {
     writeKennel();
