@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
@@ -128,7 +129,8 @@ TEST_F(KennelMenuTest, WithoutDefaultOrDocumentsFolderTheKennelOpensOnHome)
 }
 
 // Names from an old archive are Latin-1 bytes, not UTF-8: such a kennel folder is scanned from the
-// Default Folder and from Change Folder, and Enter on such a dog opens that record, not an empty one.
+// Default Folder and from Change Folder, and a double click on such a dog opens that record, not an
+// empty one.
 TEST_F(KennelMenuTest, FolderAndDogNamesThatAreNotUtf8ScanAndOpen)
 {
     const std::string kennelBytes = nativePath(folder()) + "Hunde-M\xFCller";
@@ -147,7 +149,16 @@ TEST_F(KennelMenuTest, FolderAndDogNamesThatAreNotUtf8ScanAndOpen)
     ASSERT_EQ(kennel->snapshot()->kennel.size(), 1);
     EXPECT_TRUE(kennel->snapshot()->kennel.dog(0).readable());
 
-    enterOnFirstRow(kennel);
+    // A double click as the window system delivers it: press, release, double click, release.
+    auto *table = kennel->findChild<QTableView *>("tblKennel");
+    const QPointF at = table->visualRect(table->model()->index(0, 0)).center();
+    const QPointF global = table->viewport()->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const bool released = type == QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, global, Qt::LeftButton, released ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &event);
+    }
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(combo("cboName")->currentText(), "Zoe");
     EXPECT_EQ(nativePath(window->DocumentName()), dogBytes);
