@@ -55,7 +55,8 @@ bool nameLeadsTo(const std::string &name, int fd)
 // folder can), private to its owner, and holds an flock on it while it runs, then removes it. A lock
 // file whose flock nobody holds was left by a killed save and is removed by the next one; one that
 // cannot be opened to check (another user's) is taken as left behind once it is kStaleLockSeconds
-// old. Where no lock file can be made (a read-only or missing folder) the save goes on unlocked and
+// old; in a shared folder with the sticky bit, another user's is not waited for at all. Where no
+// lock file can be made (a read-only or missing folder) the save goes on unlocked and
 // fails or succeeds on its own steps.
 class FolderLock {
 public:
@@ -127,7 +128,20 @@ private:
             return Attempt::Again;
         if (errno != EEXIST)
             return Attempt::CannotLock;
+        if (plantedBySomeoneElse())
+            return Attempt::CannotLock;
         return clearLeftLock() ? Attempt::Again : Attempt::Busy;
+    }
+
+    // In a folder where only owners may delete (a shared folder with the sticky bit), a lock file of
+    // another user can be neither checked nor cleared, and their saves cannot replace our files
+    // anyway: such a file is not waited for, and the save goes on unlocked.
+    bool plantedBySomeoneElse() const
+    {
+        struct stat lock {};
+        struct stat folder {};
+        return ::lstat(m_lockPath.c_str(), &lock) == 0 && ::stat(folderOf(m_lockPath).c_str(), &folder) == 0 &&
+               (folder.st_mode & S_ISVTX) && lock.st_uid != ::geteuid() && lock.st_uid != folder.st_uid;
     }
 
     // Removes a lock file that no running save holds; true when it did.

@@ -281,6 +281,27 @@ TEST(AtomicFile, AnotherUserCanNeitherOpenNorMakeTheLockFile)
     EXPECT_TRUE(refusedToAnotherUser(lock, O_RDWR | O_CREAT | O_EXCL));
 }
 
+// In a shared folder with the sticky bit anyone may make the lock file, and no one may remove another
+// user's: a lock file planted there by someone else does not hold up a save.
+TEST(AtomicFile, ALockFilePlantedInASharedFolderIsNotWaitedFor)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root to make";
+    TempFolder dir;
+    ::chmod(dir.folder().c_str(), 01777);
+    const std::string lock = dir.file(kFolderLockName);
+    const int planted = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(planted, 0);
+    ASSERT_EQ(::fchown(planted, 65534, 65534), 0);
+    ASSERT_EQ(::flock(planted, LOCK_EX), 0);
+    AtomicWriteOptions options = withBackup();
+    options.lockWaitMilliseconds = 100;
+    const SaveResult result = replaceFileAtomically(dir.file("Rex.dg4"), "record", options);
+    ::close(planted);
+    EXPECT_TRUE(result.ok()) << result.detail;
+    EXPECT_EQ(readFile(dir.file("Rex.dg4")), "record");
+}
+
 // Another save of the folder holds its lock file: a save waits for it, gives up after its wait with
 // the reason, is called off when asked, and lands once the other save is done.
 TEST(AtomicFile, ASaveWaitsForAnotherSaveOfTheFolder)
