@@ -9,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,31 +37,66 @@ std::string folderOf(const std::string &path)
     return folder.empty() ? std::string(".") : folder;
 }
 
-// Holds the folder of the file locked while a save runs in it, so that saves of one file from two
-// programs or windows take turns. A folder that cannot be opened is not locked; the save then fails
-// or succeeds on its own steps. Anyone who may read the folder can take its lock, so a save waits
-// for it a while only, and then gives up rather than hang the program.
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name still leads to the open file fd (and not to a file made since in its place).
+bool nameLeadsTo(const std::string &name, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && sameFile(named, open);
+}
+
+// Holds the folder of the file while a save runs in it, so that saves from two programs or windows
+// take turns. The turn is the lock file kFolderLockName: the save creates it (only who may write the
+// folder can), private to its owner, and holds an flock on it while it runs, then removes it. A lock
+// file whose flock nobody holds was left by a killed save and is removed by the next one; one that
+// cannot be opened to check (another user's) is taken as left behind once it is kStaleLockSeconds
+// old; in a shared folder with the sticky bit, another user's is not waited for at all. Where no
+// lock file can be made (a read-only or missing folder) the save goes on unlocked and
+// fails or succeeds on its own steps.
 class FolderLock {
 public:
-    FolderLock(const std::string &path, int waitMilliseconds)
-        : m_fd(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    enum class State { Held, Unlocked, Busy, Cancelled };
+
+    FolderLock(const std::string &path, const AtomicWriteOptions &options)
+        : m_lockPath(folderPart(path) + kFolderLockName),
+          m_folderFd(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        if (m_fd < 0)
-            return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-                m_busy = errno == EWOULDBLOCK || errno == EINTR;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, options.lockWaitMilliseconds));
+        for (;;) {
+            const Attempt attempt = tryTake();
+            if (attempt == Attempt::Taken || attempt == Attempt::CannotLock) {
+                m_state = attempt == Attempt::Taken ? State::Held : State::Unlocked;
+                return;
+            }
+            if (attempt == Attempt::Again)
+                continue;
+            if (options.cancelled && options.cancelled()) {
+                m_state = State::Cancelled;
+                return;
+            }
+            if (options.lockWaitMilliseconds >= 0 && std::chrono::steady_clock::now() >= deadline) {
+                m_state = State::Busy;
                 return;
             }
             ::usleep(20000);
         }
     }
-    bool busy() const { return m_busy; }
+    State state() const { return m_state; }
     ~FolderLock()
     {
-        if (m_fd >= 0)
-            ::close(m_fd); // closing releases the lock
+        if (m_lockFd >= 0) {
+            // Removed while still held: a save that finds the name gone or new never removes ours.
+            ::unlink(m_lockPath.c_str());
+            ::close(m_lockFd);
+        }
+        if (m_folderFd >= 0)
+            ::close(m_folderFd);
     }
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
@@ -68,13 +104,72 @@ public:
     // Makes a rename in the folder durable.
     void sync() const
     {
-        if (m_fd >= 0)
-            ::fsync(m_fd);
+        if (m_folderFd >= 0)
+            ::fsync(m_folderFd);
     }
 
 private:
-    int m_fd;
-    bool m_busy = false;
+    enum class Attempt { Taken, Busy, Again, CannotLock };
+
+    Attempt tryTake()
+    {
+        const int fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            // A save clearing a left lock file may hold the new one for a moment and remove it; the
+            // lock is ours only when the name still leads to our file once we hold it.
+            if (::flock(fd, LOCK_EX) == 0 && nameLeadsTo(m_lockPath, fd)) {
+                m_lockFd = fd;
+                return Attempt::Taken;
+            }
+            ::close(fd);
+            return Attempt::Again;
+        }
+        if (errno == EINTR)
+            return Attempt::Again;
+        if (errno != EEXIST)
+            return Attempt::CannotLock;
+        if (plantedBySomeoneElse())
+            return Attempt::CannotLock;
+        return clearLeftLock() ? Attempt::Again : Attempt::Busy;
+    }
+
+    // In a folder where only owners may delete (a shared folder with the sticky bit), a lock file of
+    // another user can be neither checked nor cleared, and their saves cannot replace our files
+    // anyway: such a file is not waited for, and the save goes on unlocked.
+    bool plantedBySomeoneElse() const
+    {
+        struct stat lock {};
+        struct stat folder {};
+        return ::lstat(m_lockPath.c_str(), &lock) == 0 && ::stat(folderOf(m_lockPath).c_str(), &folder) == 0 &&
+               (folder.st_mode & S_ISVTX) && lock.st_uid != ::geteuid() && lock.st_uid != folder.st_uid;
+    }
+
+    // Removes a lock file that no running save holds; true when it did.
+    bool clearLeftLock() const
+    {
+        const int fd = ::open(m_lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            struct stat info {};
+            if (errno != EACCES || ::lstat(m_lockPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+                std::time(nullptr) - info.st_ctime < kStaleLockSeconds)
+                return false;
+            return ::unlink(m_lockPath.c_str()) == 0;
+        }
+        struct stat info {};
+        bool cleared = false;
+        // While we hold its flock no one else clears it, and its maker, had it lived, would not
+        // take it: removing the name is safe when the name still leads to it.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            nameLeadsTo(m_lockPath, fd))
+            cleared = ::unlink(m_lockPath.c_str()) == 0;
+        ::close(fd);
+        return cleared;
+    }
+
+    std::string m_lockPath;
+    int m_folderFd;
+    int m_lockFd = -1;
+    State m_state = State::Unlocked;
 };
 
 // A new file beside path named tempPathFor(path) + "." + six characters, opened for writing.
@@ -303,9 +398,11 @@ SaveResult replaceFileAtomically(const std::string &path, std::string_view conte
     if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
         return failure(SaveOutcome::ReplaceFailed, kNotRegularReason);
 
-    const FolderLock lock(target, options.lockWaitMilliseconds);
-    if (lock.busy())
+    const FolderLock lock(target, options);
+    if (lock.state() == FolderLock::State::Busy)
         return failure(SaveOutcome::TempNotCreated, kFolderBusyReason);
+    if (lock.state() == FolderLock::State::Cancelled)
+        return failure(SaveOutcome::Cancelled, kSaveCancelledReason);
     if (!removeStaleTemporaries(target))
         return failure(SaveOutcome::TempNotCreated, "a folder stands where the temporary file belongs");
 

@@ -4,9 +4,11 @@
 // did not land. A path that is a symbolic link replaces the file the link names, the link stays,
 // unless the link lies in a shared folder (world-writable, sticky) and belongs to someone else:
 // such a link is refused, as the system itself refuses to follow it. Only regular files are
-// replaced. The new file keeps the old one's permission bits and group. Saves in one folder take turns, so two saves
-// of one file at once (two windows, the window and the command line) each land whole, one after
-// the other, the earlier one in the backup.
+// replaced. The new file keeps the old one's permission bits and group. Saves in one folder take
+// turns, so two saves of one file at once (two windows, the window and the command line) each land
+// whole, one after the other, the earlier one in the backup. The turn is a lock file the save
+// creates in the folder, its own and readable by no one else: only who may write the folder can
+// hold up a save there, never someone who may merely read it.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,7 @@ enum class SaveOutcome {
     EmptyFile,      // the temporary file came out empty
     BackupFailed,   // the old file could not be copied to its ".bak"
     ReplaceFailed,  // the new file could not be renamed into place
+    Cancelled,      // the wait for another save of the folder was called off; nothing was written
 };
 
 struct SaveResult {
@@ -41,12 +44,22 @@ struct AtomicWriteOptions {
     // The new file is the writer's own, readable and writable by its owner only, whatever the old
     // file was (the kennel cache, which is believed only when nobody else can have written it).
     bool privateFile = false;
-    // How long a save waits for another save in the same folder before it gives up.
+    // How long a save waits for another save in the same folder before it gives up; below 0, until
+    // cancelled says so.
     int lockWaitMilliseconds = 10000;
+    // Asked now and then while the save waits for the folder: true ends the wait, and the save with
+    // SaveOutcome::Cancelled. Once the save holds the folder it is no longer asked.
+    std::function<bool()> cancelled;
 };
 
 // The reason given when another save of the folder holds it past lockWaitMilliseconds.
 inline constexpr const char *kFolderBusyReason = "another save in this folder did not finish in time";
+inline constexpr const char *kSaveCancelledReason = "the save was cancelled";
+// The lock file a save holds in the folder while it runs; one left by a killed save is cleared.
+inline constexpr const char *kFolderLockName = ".velmaro-save.lock";
+// A lock file that cannot be checked (another user's) counts as left by a killed save once it is
+// this old: no save holds it near this long.
+inline constexpr int kStaleLockSeconds = 120;
 inline constexpr const char *kForeignLinkReason =
     "the path is a link that another user placed in a shared folder";
 inline constexpr const char *kNotRegularReason = "the path is not a regular file";

@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "record/DogRecord.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ std::string recordToXml(const DogRecord &record);
 
 // Writes the record to path through path.tmp, keeping the previous file as path.bak.
 SaveResult saveRecordFile(const std::string &path, const DogRecord &record);
+// The same, waiting for another save of the folder until it is done or cancelled() says stop.
+SaveResult saveRecordFile(const std::string &path, const DogRecord &record, const std::function<bool()> &cancelled);
 
 enum class LoadOutcome { Loaded, NoFile, Unreadable, NoElement, IncompatibleVersion };
 

@@ -74,4 +74,13 @@ SaveResult saveRecordFile(const std::string &path, const DogRecord &record)
     return replaceFileAtomically(path, recordToXml(record), options);
 }
 
+SaveResult saveRecordFile(const std::string &path, const DogRecord &record, const std::function<bool()> &cancelled)
+{
+    AtomicWriteOptions options;
+    options.keepBackup = true;
+    options.lockWaitMilliseconds = -1;
+    options.cancelled = cancelled;
+    return replaceFileAtomically(path, recordToXml(record), options);
+}
+
 } // namespace velmaro

@@ -7,6 +7,7 @@
 #include "export/gui/ExportCommand.h"
 #include "kennel/gui/KennelWindow.h"
 #include "platform/FileSystem.h"
+#include "platform/gui/NativePath.h"
 #include "window/PreferencesPage.h"
 #include "window/RowPage.h"
 
@@ -26,9 +27,9 @@ void TfrmMain::mnuFileKennelClick()
     // none) when no Default Folder is set.
     if (!m_kennel) {
         QString folder = m_preferences->chosenDefaultFolder();
-        if (folder.isEmpty() || !folderExists(folder.toStdString()))
+        if (folder.isEmpty() || !folderExists(nativePath(folder)))
             folder = documentsFolder();
-        m_kennel = new KennelWindow(folder, QString::fromStdString(kennelCacheFolder(m_places, m_locations)), m_dialogs,
+        m_kennel = new KennelWindow(folder, pathFromNative(kennelCacheFolder(m_places, m_locations)), m_dialogs,
                                     [this](const QString &path) {
                                         OpenDogRecordAsking(path);
                                         raise();

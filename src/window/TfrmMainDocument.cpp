@@ -5,6 +5,7 @@
 #include "window/TfrmMain.h"
 
 #include "controls/Icons.h"
+#include "controls/SaveOffThread.h"
 #include "picklists/ComboList.h"
 #include "platform/FileSystem.h"
 #include "platform/gui/NativePath.h"
@@ -26,6 +27,7 @@ namespace velmaro {
 namespace {
 
 constexpr const char *kNewRecordName = "New Dog Record ";
+constexpr const char *kSaveWaitingCaption = "Saving Dog Record - Velmaro";
 constexpr const char *kUnreadableRecordText =
     "The dog record \"%1\" could not be read: the file is empty, cannot be opened or is not a dog record file.";
 
@@ -181,7 +183,17 @@ void TfrmMain::LoadRecordFile(const QString &path)
 
 bool TfrmMain::SaveRecordFile(const QString &path)
 {
-    const SaveResult result = saveRecordFile(nativePath(path), m_document->record());
+    // The save waits for another save of the folder as long as the user lets it, never on the
+    // window's thread.
+    const std::string target = nativePath(path);
+    const SaveResult result = saveOffWindowThread(
+        this, kSaveWaitingCaption, pathFromNative(fileNamePart(target)),
+        [target, record = m_document->record()](const std::function<bool()> &cancelled) {
+            return saveRecordFile(target, record, cancelled);
+        });
+    // Called off by the user: nothing was written, and the record keeps its mark.
+    if (result.outcome == SaveOutcome::Cancelled)
+        return false;
     if (!result.ok()) {
         // Every failed step is reported with the system's reason on its last line; the record
         // keeps its mark, as nothing was saved.

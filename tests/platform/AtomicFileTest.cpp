@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/file.h>
 #include <fcntl.h>
+#include <chrono>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -205,8 +208,8 @@ TEST(AtomicFile, ADeviceOrPipeAtThePathIsNeverReplaced)
     EXPECT_EQ(otherFiles(dir, {"pipe.dg4"}), std::vector<std::string>{});
 }
 
-// Whoever may read a folder may lock it; a save waits a while for the lock, then says why it gave up.
-TEST(AtomicFile, ASaveGivesUpOnAFolderLockHeldTooLong)
+// Someone who may only read a folder can lock the folder itself; a save no longer waits for that.
+TEST(AtomicFile, AReaderLockingTheFolderDoesNotHoldUpASave)
 {
     TempFolder dir;
     const std::string path = dir.file("Rex.dg4");
@@ -217,11 +220,144 @@ TEST(AtomicFile, ASaveGivesUpOnAFolderLockHeldTooLong)
     AtomicWriteOptions options = withBackup();
     options.lockWaitMilliseconds = 100;
     const SaveResult result = replaceFileAtomically(path, "after", options);
+    ::close(holder);
+    EXPECT_TRUE(result.ok()) << result.detail;
+    EXPECT_EQ(readFile(path), "after");
+    EXPECT_EQ(readFile(dir.file("Rex.dg4.bak")), "before");
+}
+
+// While a save runs it holds a lock file of its own in the folder that no one else may open; it is
+// gone once the save is done.
+TEST(AtomicFile, TheLockFileIsPrivateToTheSaverAndGoesAway)
+{
+    TempFolder dir;
+    const std::string lock = dir.file(kFolderLockName);
+    struct stat during {};
+    bool seen = false;
+    AtomicWriteOptions options;
+    options.write = [&](int fd, const char *data, std::size_t size) {
+        seen = ::lstat(lock.c_str(), &during) == 0;
+        return static_cast<long>(::write(fd, data, size));
+    };
+    ASSERT_TRUE(replaceFileAtomically(dir.file("Rex.dg4"), "record", options).ok());
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(S_ISREG(during.st_mode));
+    EXPECT_EQ(during.st_mode & 07777, 0600u);
+    EXPECT_EQ(during.st_uid, ::geteuid());
+    EXPECT_EQ(otherFiles(dir, {"Rex.dg4"}), std::vector<std::string>{});
+}
+
+// Whether an open of path with flags, by a user who is not the owner, fails with EACCES.
+bool refusedToAnotherUser(const std::string &path, int flags)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(::open(path.c_str(), flags, 0644) < 0 && errno == EACCES ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Someone else who may read the folder can neither open the lock file of a running save nor make
+// one, so they cannot hold up saves there.
+TEST(AtomicFile, AnotherUserCanNeitherOpenNorMakeTheLockFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user needs root to become";
+    TempFolder dir;
+    ::chmod(dir.folder().c_str(), 0755);
+    const std::string lock = dir.file(kFolderLockName);
+    bool openRefused = false;
+    AtomicWriteOptions options;
+    options.write = [&](int fd, const char *data, std::size_t size) {
+        openRefused = refusedToAnotherUser(lock, O_RDONLY);
+        return static_cast<long>(::write(fd, data, size));
+    };
+    ASSERT_TRUE(replaceFileAtomically(dir.file("Rex.dg4"), "record", options).ok());
+    EXPECT_TRUE(openRefused);
+    EXPECT_TRUE(refusedToAnotherUser(lock, O_RDWR | O_CREAT | O_EXCL));
+}
+
+// In a shared folder with the sticky bit anyone may make the lock file, and no one may remove another
+// user's: a lock file planted there by someone else does not hold up a save.
+TEST(AtomicFile, ALockFilePlantedInASharedFolderIsNotWaitedFor)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root to make";
+    TempFolder dir;
+    ::chmod(dir.folder().c_str(), 01777);
+    const std::string lock = dir.file(kFolderLockName);
+    const int planted = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(planted, 0);
+    ASSERT_EQ(::fchown(planted, 65534, 65534), 0);
+    ASSERT_EQ(::flock(planted, LOCK_EX), 0);
+    AtomicWriteOptions options = withBackup();
+    options.lockWaitMilliseconds = 100;
+    const SaveResult result = replaceFileAtomically(dir.file("Rex.dg4"), "record", options);
+    ::close(planted);
+    EXPECT_TRUE(result.ok()) << result.detail;
+    EXPECT_EQ(readFile(dir.file("Rex.dg4")), "record");
+}
+
+// Another save of the folder holds its lock file: a save waits for it, gives up after its wait with
+// the reason, is called off when asked, and lands once the other save is done.
+TEST(AtomicFile, ASaveWaitsForAnotherSaveOfTheFolder)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Rex.dg4");
+    writeFile(path, "before");
+    const std::string lock = dir.file(kFolderLockName);
+    const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+    AtomicWriteOptions options = withBackup();
+    options.lockWaitMilliseconds = 100;
+    SaveResult result = replaceFileAtomically(path, "after", options);
     EXPECT_EQ(result.outcome, SaveOutcome::TempNotCreated);
     EXPECT_EQ(result.detail, kFolderBusyReason);
+
+    int asked = 0;
+    options.lockWaitMilliseconds = -1;
+    options.cancelled = [&asked] { return ++asked == 3; };
+    result = replaceFileAtomically(path, "after", options);
+    EXPECT_EQ(result.outcome, SaveOutcome::Cancelled);
+    EXPECT_EQ(result.detail, kSaveCancelledReason);
+    EXPECT_EQ(asked, 3);
     EXPECT_EQ(readFile(path), "before");
-    ::close(holder);
-    EXPECT_TRUE(replaceFileAtomically(path, "after", options).ok());
+    EXPECT_EQ(otherFiles(dir, {"Rex.dg4", kFolderLockName}), std::vector<std::string>{});
+
+    // The other save ends while this one waits without a limit.
+    options.cancelled = nullptr;
+    std::thread otherSave([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::unlink(lock.c_str());
+        ::close(other);
+    });
+    result = replaceFileAtomically(path, "after", options);
+    otherSave.join();
+    EXPECT_TRUE(result.ok()) << result.detail;
+    EXPECT_EQ(readFile(path), "after");
+    EXPECT_EQ(readFile(dir.file("Rex.dg4.bak")), "before");
+}
+
+// A save killed while it held the folder leaves its lock file; nothing holds it, and the next save
+// clears it rather than wait.
+TEST(AtomicFile, ALockFileLeftByAKilledSaveIsCleared)
+{
+    TempFolder dir;
+    const std::string path = dir.file("Rex.dg4");
+    writeFile(dir.file(kFolderLockName), "");
+    ::chmod(dir.file(kFolderLockName).c_str(), 0600);
+    AtomicWriteOptions options;
+    options.lockWaitMilliseconds = 0;
+    const SaveResult result = replaceFileAtomically(path, "record", options);
+    EXPECT_TRUE(result.ok()) << result.detail;
+    EXPECT_EQ(readFile(path), "record");
+    EXPECT_EQ(otherFiles(dir, {"Rex.dg4"}), std::vector<std::string>{});
 }
 
 // A record shared through its group stays in that group when another member saves it.

@@ -1,12 +1,17 @@
 // File, Kennel in the main window: the menu item, the window it opens on the Default Folder, and a
 // dog opened from the kennel through Open's unsaved-changes question.
 #include "kennel/gui/KennelWindow.h"
+#include "platform/gui/NativePath.h"
 #include "record/RecordFile.h"
 #include "window/MainWindowFixture.h"
 
 #include <QDir>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace velmaro;
 using velmaro::testing::MainWindowFixture;
@@ -121,4 +126,52 @@ TEST_F(KennelMenuTest, WithoutDefaultOrDocumentsFolderTheKennelOpensOnHome)
     ASSERT_NE(kennel, nullptr);
     EXPECT_EQ(QDir::cleanPath(kennel->folder()), QDir::cleanPath(home));
     EXPECT_TRUE(kennel->snapshot()->folderReadable);
+}
+
+// Names from an old archive are Latin-1 bytes, not UTF-8: such a kennel folder is scanned from the
+// Default Folder and from Change Folder, and a double click on such a dog opens that record, not an
+// empty one.
+TEST_F(KennelMenuTest, FolderAndDogNamesThatAreNotUtf8ScanAndOpen)
+{
+    const std::string kennelBytes = nativePath(folder()) + "Hunde-M\xFCller";
+    const std::string dogBytes = kennelBytes + "/Z\xF6" "e.dg4";
+    ASSERT_TRUE(QDir().mkpath(dogs()));
+    ASSERT_EQ(::mkdir(kennelBytes.c_str(), 0755), 0);
+    DogRecord zoe;
+    zoe.Name = "Zoe";
+    zoe.Gender = "F";
+    ASSERT_TRUE(saveRecordFile(dogBytes, zoe).ok());
+    start();
+    setBox("txtPrefInitialOpenSaveDialogPath", pathFromNative(kennelBytes));
+    KennelWindow *kennel = openKennel();
+    ASSERT_NE(kennel, nullptr);
+    ASSERT_TRUE(kennel->snapshot()->folderReadable);
+    ASSERT_EQ(kennel->snapshot()->kennel.size(), 1);
+    EXPECT_TRUE(kennel->snapshot()->kennel.dog(0).readable());
+
+    // A double click as the window system delivers it: press, release, double click, release.
+    auto *table = kennel->findChild<QTableView *>("tblKennel");
+    const QPointF at = table->visualRect(table->model()->index(0, 0)).center();
+    const QPointF global = table->viewport()->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const bool released = type == QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, global, Qt::LeftButton, released ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &event);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(combo("cboName")->currentText(), "Zoe");
+    EXPECT_EQ(nativePath(window->DocumentName()), dogBytes);
+
+    // Away to an empty folder and back through the folder dialog.
+    dialogs.folderAnswers = {dogs(), pathFromNative(kennelBytes)};
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(kennel->findChild<QPushButton *>("cmdKennelFolder"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([kennel] { return kennel->snapshot() && !kennel->scanning(); }, 10000));
+    }
+    EXPECT_EQ(nativePath(kennel->folder()), kennelBytes);
+    ASSERT_TRUE(kennel->snapshot()->folderReadable);
+    EXPECT_EQ(kennel->snapshot()->kennel.size(), 1);
+    // QTemporaryDir cannot remove what it cannot name.
+    std::filesystem::remove_all(kennelBytes);
 }

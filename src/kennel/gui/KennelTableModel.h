@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
+#include <QStringList>
 #include <memory>
 
 namespace velmaro {
@@ -17,7 +18,18 @@ struct KennelSnapshot {
     bool folderReadable = false;
     Kennel kennel;
     KennelFilter filter;
+    // The test mating's choices, in name order (indices into kennel).
+    std::vector<int> sires, dams;
+    // For each column, each dog's place in the column's sort order (dogs of equal cells share one),
+    // so sorting the table compares numbers, not texts.
+    std::vector<std::vector<int>> sortRanks;
+    // The folder and its sub-folders, watched for changes.
+    QStringList watchedFolders;
 };
+
+// The sort places of every column: cells compared as the table shows them, case-insensitively.
+// Made with the snapshot, off the window's thread.
+std::vector<std::vector<int>> kennelSortRanks(const Kennel &kennel, const std::string &folder);
 
 class KennelTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -49,6 +61,7 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
     QString m_text;

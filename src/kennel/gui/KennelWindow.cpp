@@ -1,12 +1,14 @@
 // The kennel window: its controls, the scan on a worker thread, and the commands.
 #include "kennel/gui/KennelWindow.h"
 
+#include "controls/SaveOffThread.h"
 #include "kennel/KennelCsv.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
 #include "kennel/PedigreeHtml.h"
 #include "kennel/gui/PedigreeView.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 #include "platform/gui/NativePath.h"
 
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -91,19 +94,11 @@ private:
     QString m_full;
 };
 
-QString dogLabel(const KennelDog &dog)
-{
-    QString label = QString::fromStdString(dog.record.Name);
-    if (!dog.record.Registration.empty())
-        label += " (" + QString::fromStdString(dog.record.Registration) + ")";
-    return label;
-}
-
 void fillAncestors(QListWidget *list, const Kennel &kennel, const Inbreeding &inbreeding)
 {
     list->clear();
     for (const CommonAncestor &a : inbreeding.commonAncestors) {
-        QString label = a.dog != kNoDog ? dogLabel(kennel.dog(a.dog)) : QString::fromStdString(a.name);
+        QString label = a.dog != kNoDog ? kennelDogLabel(kennel.dog(a.dog)) : QString::fromStdString(a.name);
         if (a.dog == kNoDog && !a.registration.empty())
             label += " (" + QString::fromStdString(a.registration) + ")";
         list->addItem(label + ": " + QString::fromStdString(coiPercent(a.contribution)));
@@ -152,6 +147,10 @@ KennelWindow::KennelWindow(const QString &folder, const QString &cacheFolder, Us
 
 KennelWindow::~KennelWindow()
 {
+    if (m_releaseThread) {
+        m_releaseThread->wait();
+        delete m_releaseThread;
+    }
     if (m_scanThread) {
         m_cancel->store(true);
         m_scanThread->wait();
@@ -203,8 +202,13 @@ void KennelWindow::buildControls()
     leftLayout->addWidget(tblKennel, 3);
     auto *problemsLabel = new QLabel("Problems:", left);
     leftLayout->addWidget(problemsLabel);
-    lstKennelProblems = new QListWidget(left);
+    m_problems = new KennelProblemsModel(this);
+    lstKennelProblems = new QListView(left);
     lstKennelProblems->setObjectName("lstKennelProblems");
+    lstKennelProblems->setModel(m_problems);
+    // Rows of one height are laid out at once, however many problems there are.
+    lstKennelProblems->setUniformItemSizes(true);
+    lstKennelProblems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     leftLayout->addWidget(lstKennelProblems, 1);
     auto *statusRow = new QHBoxLayout;
     lblKennelStatus = new QLabel(left);
@@ -257,12 +261,18 @@ void KennelWindow::buildControls()
     cboMatingSire->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboMatingSire->setMinimumContentsLength(20);
     cboMatingSire->setObjectName("cboMatingSire");
+    m_sires = new KennelDogChoiceModel(this);
+    cboMatingSire->setModel(m_sires);
+    qobject_cast<QListView *>(cboMatingSire->view())->setUniformItemSizes(true);
     choices->addWidget(cboMatingSire, 1);
     choices->addWidget(new QLabel("Dam:", matingBox));
     cboMatingDam = new QComboBox(matingBox);
     cboMatingDam->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboMatingDam->setMinimumContentsLength(20);
     cboMatingDam->setObjectName("cboMatingDam");
+    m_dams = new KennelDogChoiceModel(this);
+    cboMatingDam->setModel(m_dams);
+    qobject_cast<QListView *>(cboMatingDam->view())->setUniformItemSizes(true);
     choices->addWidget(cboMatingDam, 1);
     matingLayout->addLayout(choices);
     lblMatingCoi = new QLabel(matingBox);
@@ -321,7 +331,7 @@ void KennelWindow::startScan()
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     auto lastPercent = std::make_shared<std::atomic<int>>(-1);
     KennelScanOptions options;
-    options.cacheFolder = m_cacheFolder.toStdString();
+    options.cacheFolder = nativePath(m_cacheFolder);
     options.cancel = m_cancel.get();
     // Progress reaches the window at most once per percent, so a big folder does not flood it.
     options.progress = [this, lastPercent](std::size_t done, std::size_t total) {
@@ -338,9 +348,11 @@ void KennelWindow::startScan()
     pbKennelScan->setRange(0, 100);
     pbKennelScan->setValue(0);
     pbKennelScan->setVisible(true);
-    const std::string folder = m_folder.toStdString();
+    // A folder name need not be UTF-8: the scan gets the folder's own bytes.
+    const std::string folder = nativePath(m_folder);
+    const QString folderName = m_folder;
     const auto cancel = m_cancel;
-    m_scanThread = QThread::create([this, folder, options, cancel] {
+    m_scanThread = QThread::create([this, folder, folderName, options, cancel] {
         KennelScan scan = scanKennel(folder, options);
         if (cancel->load())
             return;
@@ -349,6 +361,16 @@ void KennelWindow::startScan()
         snapshot->folderReadable = scan.folderReadable;
         snapshot->filter.setDogs(scan.dogs, folder);
         snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
+        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F");
+        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M");
+        snapshot->sortRanks = kennelSortRanks(snapshot->kennel, folder);
+        if (snapshot->folderReadable) {
+            // Finding the sub-folders reads every entry of a folder of many records: it is done here.
+            snapshot->watchedFolders << folderName;
+            QDirIterator folders(folderName, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (folders.hasNext())
+                snapshot->watchedFolders << folders.next();
+        }
         std::shared_ptr<const KennelSnapshot> done = std::move(snapshot);
         QMetaObject::invokeMethod(this, [this, done] { takeScan(done); }, Qt::QueuedConnection);
     });
@@ -368,25 +390,18 @@ void KennelWindow::takeScan(std::shared_ptr<const KennelSnapshot> snapshot)
     const int previous = selectedDog();
     const std::string previousFile = previous >= 0 && m_snapshot ? m_snapshot->kennel.dog(previous).file : std::string();
 
+    std::shared_ptr<const KennelSnapshot> replaced = std::move(m_snapshot);
     m_snapshot = std::move(snapshot);
     m_model->setSnapshot(m_snapshot);
     m_filter->refilter();
     pbKennelScan->setVisible(false);
 
     const Kennel &kennel = m_snapshot->kennel;
-    lstKennelProblems->clear();
-    if (!m_snapshot->folderReadable) {
+    m_problems->setSnapshot(m_snapshot);
+    if (!m_snapshot->folderReadable)
         lblKennelStatus->setText("The folder cannot be read.");
-    } else {
+    else
         lblKennelStatus->setText(QString::number(kennel.size()) + (kennel.size() == 1 ? " dog" : " dogs"));
-        for (const KennelProblem &problem : kennel.problems()) {
-            auto *item = new QListWidgetItem(QString::fromStdString(problem.message), lstKennelProblems);
-            QStringList files;
-            for (const std::string &file : problem.files)
-                files << QString::fromStdString(file);
-            item->setToolTip(plainToolTip(files.join('\n')));
-        }
-    }
     fillMatingChoices();
     if (!previousFile.empty()) {
         const int again = kennel.findByFile(previousFile);
@@ -397,7 +412,22 @@ void KennelWindow::takeScan(std::shared_ptr<const KennelSnapshot> snapshot)
     }
     showSelectedDog();
     watchFolder();
+    releaseOffWindowThread(std::move(replaced));
     emit scanFinished();
+}
+
+// The snapshot of a big kennel takes a while to free; once the window no longer shows it, it is let
+// go on a thread of its own.
+void KennelWindow::releaseOffWindowThread(std::shared_ptr<const KennelSnapshot> replaced)
+{
+    if (!replaced)
+        return;
+    if (m_releaseThread) {
+        m_releaseThread->wait();
+        delete m_releaseThread;
+    }
+    m_releaseThread = QThread::create([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+    m_releaseThread->start();
 }
 
 void KennelWindow::watchFolder()
@@ -407,14 +437,11 @@ void KennelWindow::watchFolder()
         m_watcher->removePaths(watched);
     if (!m_snapshot || !m_snapshot->folderReadable)
         return;
-    QStringList paths{m_folder};
-    QDirIterator folders(m_folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (folders.hasNext())
-        paths << folders.next();
+    QStringList paths = m_snapshot->watchedFolders;
     const auto &dogs = m_snapshot->kennel.dogs();
     if (static_cast<int>(dogs.size()) <= kMostFilesWatched)
         for (const KennelDog &dog : dogs)
-            paths << QString::fromStdString(dog.file);
+            paths << pathFromNative(dog.file);
     m_watcher->addPaths(paths);
 }
 
@@ -467,38 +494,23 @@ void KennelWindow::showSelectedDog()
             common.insert(a.dog);
     m_pedigree->setPedigree(pedigreeOf(kennel, dog, kDefaultPedigreeGenerations), kDefaultPedigreeGenerations,
                             std::move(common));
-    static_cast<ElidedLabel *>(lblPedigreeDog)->setFullText(dogLabel(kennel.dog(dog)));
+    static_cast<ElidedLabel *>(lblPedigreeDog)->setFullText(kennelDogLabel(kennel.dog(dog)));
     lblCoi->setText(coiText("COI", inbreeding));
     fillAncestors(lstCommonAncestors, kennel, inbreeding);
 }
 
+// Sires are the males, dams the females; a dog whose sex is neither is offered as both. The dogs
+// chosen stay chosen when they are still there.
 void KennelWindow::fillMatingChoices()
 {
-    const QString sireFile = cboMatingSire->currentData().toString();
-    const QString damFile = cboMatingDam->currentData().toString();
+    const std::string sireFile = nativePath(cboMatingSire->currentData().toString());
+    const std::string damFile = nativePath(cboMatingDam->currentData().toString());
     const QSignalBlocker blockSire(cboMatingSire);
     const QSignalBlocker blockDam(cboMatingDam);
-    cboMatingSire->clear();
-    cboMatingDam->clear();
-    const Kennel &kennel = m_snapshot->kennel;
-    std::vector<std::pair<QString, int>> order;
-    for (int i = 0; i < kennel.size(); ++i)
-        if (kennel.dog(i).readable())
-            order.emplace_back(QString::fromStdString(kennel.dog(i).record.Name), i);
-    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-    });
-    // Sires are the males, dams the females; a dog whose sex is neither is offered as both.
-    for (const auto &[name, i] : order) {
-        const KennelDog &dog = kennel.dog(i);
-        const QString file = QString::fromStdString(dog.file);
-        if (dog.record.Gender != "F")
-            cboMatingSire->addItem(dogLabel(dog), file);
-        if (dog.record.Gender != "M")
-            cboMatingDam->addItem(dogLabel(dog), file);
-    }
-    cboMatingSire->setCurrentIndex(std::max(0, cboMatingSire->findData(sireFile)));
-    cboMatingDam->setCurrentIndex(std::max(0, cboMatingDam->findData(damFile)));
+    m_sires->setDogs(m_snapshot, &m_snapshot->sires);
+    m_dams->setDogs(m_snapshot, &m_snapshot->dams);
+    cboMatingSire->setCurrentIndex(m_sires->rowCount() ? std::max(0, m_sires->rowOfFile(sireFile)) : -1);
+    cboMatingDam->setCurrentIndex(m_dams->rowCount() ? std::max(0, m_dams->rowOfFile(damFile)) : -1);
     updateMating();
 }
 
@@ -510,8 +522,8 @@ void KennelWindow::updateMating()
         return;
     }
     const Kennel &kennel = m_snapshot->kennel;
-    const int sire = kennel.findByFile(cboMatingSire->currentData().toString().toStdString());
-    const int dam = kennel.findByFile(cboMatingDam->currentData().toString().toStdString());
+    const int sire = kennel.findByFile(nativePath(cboMatingSire->currentData().toString()));
+    const int dam = kennel.findByFile(nativePath(cboMatingDam->currentData().toString()));
     if (sire == kNoDog || dam == kNoDog)
         return;
     const std::string refusal = matingRefusal(kennel, sire, dam);
@@ -541,7 +553,8 @@ void KennelWindow::openDogAt(const QModelIndex &index)
     if (!index.isValid() || !m_snapshot || !m_openDog)
         return;
     const int dog = m_filter->mapToSource(index).row();
-    m_openDog(QString::fromStdString(m_snapshot->kennel.dog(dog).file));
+    // The record's own bytes go to the main window, also when its name is not UTF-8.
+    m_openDog(pathFromNative(m_snapshot->kennel.dog(dog).file));
 }
 
 void KennelWindow::cmdKennelFolderClick()
@@ -576,7 +589,19 @@ void KennelWindow::saveAs(const SaveAsRequest &what, const std::string &content)
     const std::optional<QString> chosen = m_dialogs.chooseFile(request);
     if (!chosen)
         return;
-    const SaveResult saved = replaceFileAtomically(nativePath(*chosen), content);
+    // Written off the window's thread: a save of the folder that is running first is waited for as
+    // long as the user lets it.
+    const std::string target = nativePath(*chosen);
+    const SaveResult saved = saveOffWindowThread(
+        this, what.title, pathFromNative(fileNamePart(target)),
+        [target, content](const std::function<bool()> &cancelled) {
+            AtomicWriteOptions options;
+            options.lockWaitMilliseconds = -1;
+            options.cancelled = cancelled;
+            return replaceFileAtomically(target, content, options);
+        });
+    if (saved.outcome == SaveOutcome::Cancelled)
+        return;
     if (!saved.ok())
         reportSaveFailure(what.failureSubject, saved.detail);
 }

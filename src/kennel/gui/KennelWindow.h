@@ -3,6 +3,8 @@
 // folder is scanned on a worker thread and again whenever files there are saved, added or removed.
 #pragma once
 
+#include "kennel/gui/KennelDogChoiceModel.h"
+#include "kennel/gui/KennelProblemsModel.h"
 #include "kennel/gui/KennelTableModel.h"
 #include "controls/UserDialogs.h"
 
@@ -15,6 +17,7 @@ class QComboBox;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -68,6 +71,7 @@ private:
     void startScan();
     void takeScan(std::shared_ptr<const KennelSnapshot> snapshot);
     void watchFolder();
+    void releaseOffWindowThread(std::shared_ptr<const KennelSnapshot> replaced);
     void folderChanged();
     void showSelectedDog();
     void updateMating();
@@ -91,6 +95,7 @@ private:
 
     QThread *m_scanThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancel;
+    QThread *m_releaseThread = nullptr;
     bool m_rescanWanted = false;
     bool m_changedWhileHidden = false;
     QFileSystemWatcher *m_watcher = nullptr;
@@ -105,13 +110,16 @@ private:
     QTableView *tblKennel = nullptr;
     KennelTableModel *m_model = nullptr;
     KennelFilterModel *m_filter = nullptr;
-    QListWidget *lstKennelProblems = nullptr;
+    QListView *lstKennelProblems = nullptr;
+    KennelProblemsModel *m_problems = nullptr;
     QLabel *lblPedigreeDog = nullptr;
     PedigreeView *m_pedigree = nullptr;
     QLabel *lblCoi = nullptr;
     QListWidget *lstCommonAncestors = nullptr;
     QPushButton *cmdPrintPedigree = nullptr;
     QPushButton *cmdSavePedigreeHtml = nullptr;
+    KennelDogChoiceModel *m_sires = nullptr;
+    KennelDogChoiceModel *m_dams = nullptr;
     QComboBox *cboMatingSire = nullptr;
     QComboBox *cboMatingDam = nullptr;
     QLabel *lblMatingCoi = nullptr;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -117,6 +118,15 @@ protected:
         QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, table()->visualRect(index).center());
     }
 
+    QStringList problemTexts() const
+    {
+        QStringList texts;
+        const QAbstractItemModel *problems = find<QListView>("lstKennelProblems")->model();
+        for (int row = 0; row < problems->rowCount(); ++row)
+            texts << problems->index(row, 0).data().toString();
+        return texts;
+    }
+
     void click(const char *button) const { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
 };
 
@@ -130,9 +140,7 @@ TEST_F(KennelWindowTest, ShowsEveryDogSortedWithTheProblems)
     EXPECT_EQ(names(), QStringList({"Brother", "Max", "Molly", "Pup", "Rex", "Sister"}));
     EXPECT_EQ(table()->model()->headerData(1, Qt::Horizontal).toString(), "Registration #");
     EXPECT_EQ(table()->model()->index(3, static_cast<int>(KennelColumn::File)).data().toString(), "litter/Pup.dg4");
-    auto *problems = find<QListWidget>("lstKennelProblems");
-    ASSERT_EQ(problems->count(), 1);
-    EXPECT_EQ(problems->item(0)->text(), "The dam of \"Rex\" is \"Max\", whose record says male");
+    EXPECT_EQ(problemTexts(), QStringList({"The dam of \"Rex\" is \"Max\", whose record says male"}));
     EXPECT_EQ(find<QLabel>("lblKennelStatus")->text(), "6 dogs");
     EXPECT_FALSE(find<QProgressBar>("pbKennelScan")->isVisible());
 
@@ -152,12 +160,28 @@ TEST_F(KennelWindowTest, UnknownParentIsAProblemAndThePedigreeSaysHowCompleteItI
     writeKennel();
     save("Typo.dg4", dogRecord("Typo", "T-1", "M", "M-l", "F-1")); // "M-l" for "M-1"
     open();
-    auto *problems = find<QListWidget>("lstKennelProblems");
-    ASSERT_EQ(problems->count(), 2);
-    EXPECT_EQ(problems->item(1)->text().toStdString(),
+    const QStringList problems = problemTexts();
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems.at(1).toStdString(),
               "The sire of \"Typo\", registration \"M-l\", is not a dog of the kennel; did you mean \"Brother\" (M-2) or \"Max\" (M-1)?");
     clickDog("Typo");
     EXPECT_EQ(find<QLabel>("lblCoi")->text(), "COI (10 generations): 0.00%, pedigree 3% complete (5 generations)");
+}
+
+// Sorting ignores case, in the table and in the test mating's boxes.
+TEST_F(KennelWindowTest, SortingIgnoresCase)
+{
+    for (const char *name : {"bella", "Alfie", "Carl", "alma"})
+        save(QString(name) + ".dg4", dogRecord(name, "", "M"));
+    open();
+    EXPECT_EQ(names(), QStringList({"Alfie", "alma", "bella", "Carl"}));
+    auto *sire = find<QComboBox>("cboMatingSire");
+    QStringList sires;
+    for (int i = 0; i < sire->count(); ++i)
+        sires << sire->itemText(i);
+    EXPECT_EQ(sires, QStringList({"Alfie", "alma", "bella", "Carl"}));
+    table()->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(names(), QStringList({"Carl", "bella", "alma", "Alfie"}));
 }
 
 TEST_F(KennelWindowTest, FilterSearchesEveryColumnAsYouType)
@@ -259,11 +283,11 @@ TEST_F(KennelWindowTest, ListFollowsTheFolder)
 
     save("Max.dg4", dogRecord("Max the Second", "M-1", "M"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return rowNamed("Max the Second").isValid(); }, 10000)) << "a saved file";
-    EXPECT_TRUE(find<QListWidget>("lstKennelProblems")->item(0)->text().contains("Max the Second"));
+    EXPECT_TRUE(problemTexts().value(0).contains("Max the Second"));
 
     QFile::remove(file("Rex.dg4"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return rows() == 6; }, 10000)) << "a removed file goes";
-    EXPECT_EQ(find<QListWidget>("lstKennelProblems")->count(), 0);
+    EXPECT_EQ(problemTexts(), QStringList());
 
     // Closed, the window waits; shown again, it catches up.
     window->close();
@@ -357,10 +381,10 @@ TEST_F(KennelWindowTest, DogNamesAreShownAsPlainTextAndNeverWidenTheWindow)
     for (const char *label : {"lblKennelStatus", "lblCoi", "lblMatingCoi"})
         EXPECT_EQ(find<QLabel>(label)->textFormat(), Qt::PlainText) << label;
 
-    auto *problems = find<QListWidget>("lstKennelProblems");
+    const QAbstractItemModel *problems = find<QListView>("lstKennelProblems")->model();
     bool sawTwin = false;
-    for (int i = 0; i < problems->count(); ++i) {
-        const QString tip = problems->item(i)->toolTip();
+    for (int i = 0; i < problems->rowCount(); ++i) {
+        const QString tip = problems->index(i, 0).data(Qt::ToolTipRole).toString();
         if (!tip.contains("Twin"))
             continue;
         sawTwin = true;
