@@ -3,6 +3,7 @@
 #include "cli/RecordJson.h"
 
 #include "kennel/KennelCsv.h"
+#include "kennel/KennelFigures.h"
 #include "kennel/KennelFilter.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
@@ -457,7 +458,7 @@ int runKennel(const Arguments &args)
         return kExitFailed;
     const Kennel &kennel = loaded->kennel;
     const int generations = a.generations.value_or(kDefaultCoiGenerations);
-    const std::vector<DogCoi> figures = coiOfEveryDog(kennel, generations);
+    const std::vector<DogCoi> figures = coiOfEveryDogCached(kennel, generations, a.cache, loaded->folder);
 
     if (a.json) {
         writeKennelJson(*loaded, a.words[0], figures);
