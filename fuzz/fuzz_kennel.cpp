@@ -3,9 +3,11 @@
 // must be written back byte for byte. The dogs it holds are then linked, and every dog's COI and a
 // test mating of the first two must stay within 0 and 1, with the common ancestors' shares adding up
 // to the COI, whatever loops and duplicates the links make; every dog's COI computed for the whole
-// kennel at once must be the one computed for that dog alone.
+// kennel at once must be the one computed for that dog alone, and the figures kept in the cache must
+// read back as they were, for those generations only.
 #include "FuzzTarget.h"
 
+#include "kennel/KennelFigures.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
 
@@ -52,6 +54,17 @@ std::string checkKennelInput(std::string_view bytes, const std::string &)
     const Kennel kennel(std::move(dogs));
     for (const int generations : {3, kDefaultCoiGenerations, kMaxGenerations}) {
         const std::vector<DogCoi> every = coiOfEveryDog(kennel, generations);
+        const std::string kept = kennelFiguresBytes(kennel, generations, every);
+        std::vector<DogCoi> back;
+        if (!parseKennelFigures(kept, kennel, generations, back) || back.size() != every.size())
+            return "the figures kept are not read back";
+        for (std::size_t i = 0; i < back.size(); ++i)
+            if (back[i].coi != every[i].coi || back[i].completeness5 != every[i].completeness5
+                || back[i].unknownAncestors != every[i].unknownAncestors)
+                return "the figures read back differ from those kept";
+        if (parseKennelFigures(kept, kennel, generations + 1, back)
+            || parseKennelFigures(kept.substr(0, kept.size() - 1), kennel, generations, back))
+            return "figures kept for other generations, or cut short, were taken";
         for (int i = 0; i < kennel.size(); ++i) {
             const Inbreeding one = inbreedingOf(kennel, i, generations);
             const std::string failure = checkCoi(one, "a dog");

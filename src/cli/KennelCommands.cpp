@@ -3,6 +3,7 @@
 #include "cli/RecordJson.h"
 
 #include "kennel/KennelCsv.h"
+#include "kennel/KennelFigures.h"
 #include "kennel/KennelFilter.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
@@ -310,7 +311,15 @@ public:
         m_buffer += '"';
         const std::string valid = isValidUtf8(text) ? std::string() : withValidUtf8(std::string(text));
         const std::string_view value = valid.empty() ? text : std::string_view(valid);
-        for (const char c : value) {
+        // Runs of characters that need no escape are copied whole.
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(value[i]);
+            if (byte >= 0x20 && byte != '"' && byte != '\\')
+                continue;
+            m_buffer.append(value.data() + plain, i - plain);
+            plain = i + 1;
+            const char c = value[i];
             switch (c) {
             case '"': m_buffer += "\\\""; break;
             case '\\': m_buffer += "\\\\"; break;
@@ -319,16 +328,14 @@ public:
             case '\n': m_buffer += "\\n"; break;
             case '\r': m_buffer += "\\r"; break;
             case '\t': m_buffer += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    m_buffer += escape;
-                } else {
-                    m_buffer += c;
-                }
+            default: {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(byte));
+                m_buffer += escape;
+            }
             }
         }
+        m_buffer.append(value.data() + plain, value.size() - plain);
         m_buffer += '"';
     }
     void number(double value)
@@ -457,7 +464,7 @@ int runKennel(const Arguments &args)
         return kExitFailed;
     const Kennel &kennel = loaded->kennel;
     const int generations = a.generations.value_or(kDefaultCoiGenerations);
-    const std::vector<DogCoi> figures = coiOfEveryDog(kennel, generations);
+    const std::vector<DogCoi> figures = coiOfEveryDogCached(kennel, generations, a.cache, loaded->folder);
 
     if (a.json) {
         writeKennelJson(*loaded, a.words[0], figures);

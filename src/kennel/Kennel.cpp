@@ -132,7 +132,9 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
     m_dam.assign(m_dogs.size(), kNoDog);
     m_sire.assign(m_dogs.size(), kNoDog);
 
-    std::unordered_map<std::string, std::vector<int>> sameRegistration;
+    m_byRegistration.reserve(m_dogs.size());
+    m_byName.reserve(m_dogs.size());
+    bool anyDuplicate = false;
     for (int i = 0; i < count; ++i) {
         const KennelDog &d = dog(i);
         if (!d.readable()) {
@@ -142,18 +144,33 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
             continue;
         }
         const std::string registration = linkKey(d.record.Registration);
-        addToIndex(m_byRegistration, registration, i);
+        if (!registration.empty()) {
+            const auto [it, inserted] = m_byRegistration.emplace(registration, i);
+            if (!inserted) {
+                it->second = kAmbiguous;
+                anyDuplicate = true;
+            }
+        }
         addToIndex(m_byName, linkKey(d.record.Name), i);
-        if (!registration.empty())
-            sameRegistration[registration].push_back(i);
     }
 
-    // Duplicates in the order of their first file, so the list reads the same every time.
+    // Duplicates in the order of their first file, so the list reads the same every time. Only the
+    // dogs whose registration more than one has are gathered, so a kennel without any costs nothing.
     std::vector<std::vector<int>> duplicates;
-    for (auto &[key, members] : sameRegistration)
-        if (members.size() > 1)
+    if (anyDuplicate) {
+        std::unordered_map<std::string, std::vector<int>> sameRegistration;
+        for (int i = 0; i < count; ++i) {
+            if (!dog(i).readable())
+                continue;
+            std::string registration = linkKey(dog(i).record.Registration);
+            const auto it = registration.empty() ? m_byRegistration.end() : m_byRegistration.find(registration);
+            if (it != m_byRegistration.end() && it->second == kAmbiguous)
+                sameRegistration[std::move(registration)].push_back(i);
+        }
+        for (auto &[key, members] : sameRegistration)
             duplicates.push_back(std::move(members));
-    std::sort(duplicates.begin(), duplicates.end());
+        std::sort(duplicates.begin(), duplicates.end());
+    }
     for (const std::vector<int> &members : duplicates) {
         KennelProblem problem{KennelProblemKind::DuplicateRegistration, {}, {}};
         for (int member : members)
@@ -396,22 +413,27 @@ void Kennel::findUnknownParents()
     }
     std::vector<std::size_t> namedByChildren(m_problems.size(), 0);
 
-    // Registrations by length, for the near-miss candidates.
+    // Registrations by length, for the near-miss candidates; gathered when the first unknown
+    // registration is met, so a kennel whose every parent is found never walks the index.
     std::unordered_map<std::size_t, std::vector<int>> byLength;
     std::size_t registered = 0;
-    for (const auto &[key, holder] : m_byRegistration)
-        if (holder != kAmbiguous) {
-            byLength[key.size()].push_back(holder);
-            ++registered;
-        }
-    for (auto &[length, holders] : byLength)
-        std::sort(holders.begin(), holders.end());
+    bool lengthsGathered = false;
     std::unordered_map<std::string, std::vector<int>> nearCache;
     std::size_t comparisons = 0;
     const auto nearRegistrations = [&](const std::string &key) -> const std::vector<int> & {
         const auto cached = nearCache.find(key);
         if (cached != nearCache.end())
             return cached->second;
+        if (!lengthsGathered) {
+            lengthsGathered = true;
+            for (const auto &[known, holder] : m_byRegistration)
+                if (holder != kAmbiguous) {
+                    byLength[known.size()].push_back(holder);
+                    ++registered;
+                }
+            for (auto &[length, holders] : byLength)
+                std::sort(holders.begin(), holders.end());
+        }
         std::vector<int> &found = nearCache[key];
         if (comparisons + registered > kNearRegistrationBudget)
             return found;

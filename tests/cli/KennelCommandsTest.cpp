@@ -1,4 +1,5 @@
 // velmaro-cli kennel, pedigree and mating, run as a user would run them on a folder of records.
+#include "kennel/KennelFigures.h"
 #include "kennel/KennelScan.h"
 #include "record/RecordFile.h"
 #include "support/RunProgram.h"
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -481,21 +484,98 @@ TEST(CliKennel, OneCacheForEverySpellingOfTheFolder)
         ~InFolder() { std::filesystem::current_path(previous); }
     } inDir(dir.file("."));
     ASSERT_EQ(runCli({"kennel", "k", "--cache", cache}, dir).exitCode, 0);
-    // Change Max's record to the same size and time: only a scan that reads the file sees it.
-    const std::string maxFile = dir.file("k/Max.dg4");
-    const auto time = std::filesystem::last_write_time(maxFile);
-    std::string bytes = readFile(maxFile);
-    const std::size_t at = bytes.find("Max");
-    ASSERT_NE(at, std::string::npos);
-    bytes.replace(at, 3, "Rex");
-    writeFile(maxFile, bytes);
-    std::filesystem::last_write_time(maxFile, time);
+    // A look that finds its cache and nothing changed leaves the cache as it is; a spelling keyed
+    // to a cache of its own would read every file and write a second one.
+    const std::string cachePath = kennelCachePath(cache, dir.file("k"));
+    struct stat before {};
+    ASSERT_EQ(::stat(cachePath.c_str(), &before), 0);
     for (const std::string &spelling : {std::string("k"), dir.file("k"), dir.file(".") + "/./k/", std::string("./k//")}) {
         const ProgramRun run = runCli({"kennel", spelling, "--cache", cache, "--json"}, dir);
         ASSERT_EQ(run.exitCode, 0) << spelling << ": " << run.err;
-        EXPECT_EQ(dogByFile(json::parse(run.out), "Max.dg4")["General"]["Name"], "Max") << spelling << " read the file again";
+        EXPECT_EQ(dogByFile(json::parse(run.out), "Max.dg4")["General"]["Name"], "Max") << spelling;
+        struct stat after {};
+        ASSERT_EQ(::stat(cachePath.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << spelling << " wrote the cache again";
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache), std::filesystem::directory_iterator()), 1);
+    // One scan cache (and the figures beside it) for every spelling.
+    std::size_t scanCaches = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(cache))
+        scanCaches += entry.path().extension() == ".cache";
+    EXPECT_EQ(scanCaches, 1u);
+}
+
+namespace {
+
+// Every dog's figures in the listing, by file.
+std::map<std::string, std::tuple<double, double, uint64_t>> figuresOf(const ProgramRun &run)
+{
+    std::map<std::string, std::tuple<double, double, uint64_t>> out;
+    const json listing = json::parse(run.out);
+    for (const json &dog : listing["dogs"])
+        out[dog["file"].get<std::string>()] = {dog["coi"].get<double>(), dog["completeness5"].get<double>(),
+                                               dog["unknownAncestors"].get<uint64_t>()};
+    return out;
+}
+
+double coiOf(const ProgramRun &run, const std::string &file)
+{
+    return std::get<0>(figuresOf(run).at(file));
+}
+
+} // namespace
+
+TEST(CliKennel, EveryDogsFiguresAreKeptUntilALinkChanges)
+{
+    TempFolder dir;
+    writeRealKennel(dir);
+    const std::string cache = dir.file("cache");
+    struct Case {
+        std::vector<std::string> extra;
+        int generations;
+    };
+    for (const Case &c : {Case{{}, 10}, Case{{"--generations", "1"}, 1}, Case{{"--generations", "40"}, 40}}) {
+        std::vector<std::string> cold{"kennel", dir.file("r"), "--json"};
+        cold.insert(cold.end(), c.extra.begin(), c.extra.end());
+        std::vector<std::string> cached = cold;
+        cached.insert(cached.end(), {"--cache", cache});
+        const ProgramRun coldRun = runCli(cold, dir);
+        ASSERT_EQ(coldRun.exitCode, 0) << coldRun.err;
+        const ProgramRun first = runCli(cached, dir);
+        const ProgramRun again = runCli(cached, dir);
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_EQ(figuresOf(first), figuresOf(coldRun)) << c.generations;
+        EXPECT_EQ(figuresOf(again), figuresOf(coldRun)) << c.generations;
+        EXPECT_TRUE(std::filesystem::exists(kennelFiguresPath(cache, dir.file("r"), c.generations))) << c.generations;
+    }
+
+    // Figures kept for these very links are shown without a sum being done again: make every COI
+    // in the kept figures one half, as no sum would give.
+    KennelScan scan = scanKennel(dir.file("r"));
+    const Kennel kennel(std::move(scan.dogs));
+    std::vector<DogCoi> kept(static_cast<std::size_t>(kennel.size()));
+    for (DogCoi &figure : kept)
+        figure.coi = 0.5;
+    const std::string keptPath = kennelFiguresPath(cache, dir.file("r"), 10);
+    writeFile(keptPath, kennelFiguresBytes(kennel, 10, kept));
+    ASSERT_EQ(::chmod(keptPath.c_str(), 0600), 0);
+    const std::vector<std::string> listing{"kennel", dir.file("r"), "--json", "--cache", cache};
+    EXPECT_DOUBLE_EQ(coiOf(runCli(listing, dir), "PB-3001.dg4"), 0.5);
+
+    // A change that leaves every link as it was (a breed, a dam's name as given) keeps them.
+    DogRecord breed = dogRecord("Dam One", "DB-2001", "F");
+    breed.Breed = "Saluki";
+    ASSERT_TRUE(saveRecordFile(dir.file("r/DB-2001.dg4"), breed).ok());
+    EXPECT_DOUBLE_EQ(coiOf(runCli(listing, dir), "PB-3001.dg4"), 0.5);
+
+    // One parent link changed (the pup's sire is now an outside dog): every figure is summed again
+    // and is what a listing made without any cache gives.
+    ASSERT_TRUE(saveRecordFile(dir.file("r/PB-3001.dg4"), dogRecord("Pup", "PB-3001", "F", "OUT-7", "HB-1002")).ok());
+    const ProgramRun changed = runCli(listing, dir);
+    ASSERT_EQ(changed.exitCode, 0) << changed.err;
+    const ProgramRun changedCold = runCli({"kennel", dir.file("r"), "--json"}, dir);
+    EXPECT_EQ(figuresOf(changed), figuresOf(changedCold));
+    EXPECT_DOUBLE_EQ(coiOf(changed, "PB-3001.dg4"), 0.0);
+    EXPECT_DOUBLE_EQ(coiOf(changed, "HB-1001.dg4"), 0.0) << "the kept figures were thrown away";
 }
 
 TEST(CliKennel, FileNameThatIsNotUtf8KeepsItsBytes)

@@ -1,0 +1,27 @@
+// Every dog's COI and completeness kept in the scan cache's folder, so that a second look at a
+// kennel whose links have not changed computes none of them again.
+#pragma once
+
+#include "kennel/Pedigree.h"
+
+#include <string>
+#include <vector>
+
+namespace velmaro {
+
+// Where the figures of folder over the given generations are kept in cacheFolder.
+std::string kennelFiguresPath(const std::string &cacheFolder, const std::string &folder, int generations);
+
+// The figures as bytes and back. The bytes hold, with the figures, everything they are computed
+// from: the generations and every animal's dam and sire as the kennel linked them. Reading gives
+// false for anything that is not a whole file, or whose links or generations are not the kennel's.
+std::string kennelFiguresBytes(const Kennel &kennel, int generations, const std::vector<DogCoi> &figures);
+bool parseKennelFigures(const std::string &bytes, const Kennel &kennel, int generations, std::vector<DogCoi> &figures);
+
+// coiOfEveryDog, taken from cacheFolder when the kennel's links are the ones the figures there were
+// computed from, else computed and kept there (owner-only, replaced atomically, never through a
+// link). With cacheFolder "" this is coiOfEveryDog. fromCache, when given, tells which it was.
+std::vector<DogCoi> coiOfEveryDogCached(const Kennel &kennel, int generations, const std::string &cacheFolder,
+                                        const std::string &folder, bool *fromCache = nullptr);
+
+} // namespace velmaro
