@@ -1,5 +1,6 @@
 #include "kennel/KennelFigures.h"
 
+#include "kennel/CacheBytes.h"
 #include "kennel/KennelScan.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
@@ -16,34 +17,6 @@ namespace {
 // sire, every dog's figures, and a checksum of everything before it.
 constexpr char kFiguresMagic[] = "VelmaroKennelFigures 1\n";
 
-uint64_t checksum(const char *data, std::size_t size)
-{
-    uint64_t hash = 1469598103934665603ULL;
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= static_cast<unsigned char>(data[i]);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-template <typename Number>
-void put(std::string &out, Number value)
-{
-    char bytes[sizeof(Number)];
-    std::memcpy(bytes, &value, sizeof(Number));
-    out.append(bytes, sizeof(Number));
-}
-
-template <typename Number>
-bool take(const std::string &bytes, std::size_t end, std::size_t &at, Number &value)
-{
-    if (end - at < sizeof(Number))
-        return false;
-    std::memcpy(&value, bytes.data() + at, sizeof(Number));
-    at += sizeof(Number);
-    return true;
-}
-
 // The figures for N generations and for any N below 1 are the same.
 int figuresGenerations(int generations) { return std::max(generations, 1); }
 
@@ -59,19 +32,19 @@ std::string kennelFiguresBytes(const Kennel &kennel, int generations, const std:
     std::string out(kFiguresMagic);
     const auto animals = static_cast<std::size_t>(kennel.animalCount());
     out.reserve(out.size() + 16 + animals * 8 + figures.size() * sizeof(DogCoi) + 8);
-    put(out, static_cast<int32_t>(figuresGenerations(generations)));
-    put(out, static_cast<uint32_t>(kennel.size()));
-    put(out, static_cast<uint32_t>(animals));
+    putNumber(out, static_cast<int32_t>(figuresGenerations(generations)));
+    putNumber(out, static_cast<uint32_t>(kennel.size()));
+    putNumber(out, static_cast<uint32_t>(animals));
     for (int a = 0; a < kennel.animalCount(); ++a) {
-        put(out, static_cast<int32_t>(kennel.animalDam(a)));
-        put(out, static_cast<int32_t>(kennel.animalSire(a)));
+        putNumber(out, static_cast<int32_t>(kennel.animalDam(a)));
+        putNumber(out, static_cast<int32_t>(kennel.animalSire(a)));
     }
     for (const DogCoi &figure : figures) {
-        put(out, figure.coi);
-        put(out, figure.completeness5);
-        put(out, figure.unknownAncestors);
+        putNumber(out, figure.coi);
+        putNumber(out, figure.completeness5);
+        putNumber(out, figure.unknownAncestors);
     }
-    put(out, checksum(out.data(), out.size()));
+    putNumber(out, fnv1a(out.data(), out.size()));
     return out;
 }
 
@@ -84,32 +57,33 @@ bool parseKennelFigures(const std::string &bytes, const Kennel &kennel, int gene
     const std::size_t end = bytes.size() - 8;
     uint64_t sum = 0;
     std::memcpy(&sum, bytes.data() + end, sizeof sum);
-    if (sum != checksum(bytes.data(), end))
+    if (sum != fnv1a(bytes.data(), end))
         return false;
-    std::size_t at = magic;
+    CacheReader in(bytes, end);
+    in.skip(magic);
     int32_t keptGenerations = 0;
     uint32_t dogs = 0;
     uint32_t animals = 0;
-    if (!take(bytes, end, at, keptGenerations) || !take(bytes, end, at, dogs) || !take(bytes, end, at, animals)
+    if (!in.number(keptGenerations) || !in.number(dogs) || !in.number(animals)
         || keptGenerations != figuresGenerations(generations) || dogs != static_cast<uint32_t>(kennel.size())
         || animals != static_cast<uint32_t>(kennel.animalCount()))
         return false;
     const std::size_t figureBytes = sizeof(double) * 2 + sizeof(uint64_t);
-    if (end - at != static_cast<std::size_t>(animals) * 8 + static_cast<std::size_t>(dogs) * figureBytes)
+    if (in.left() != static_cast<std::size_t>(animals) * 8 + static_cast<std::size_t>(dogs) * figureBytes)
         return false;
     for (int a = 0; a < kennel.animalCount(); ++a) {
         int32_t dam = 0;
         int32_t sire = 0;
-        take(bytes, end, at, dam);
-        take(bytes, end, at, sire);
+        in.number(dam);
+        in.number(sire);
         if (dam != kennel.animalDam(a) || sire != kennel.animalSire(a))
             return false;
     }
     figures.resize(dogs);
     for (DogCoi &figure : figures) {
-        take(bytes, end, at, figure.coi);
-        take(bytes, end, at, figure.completeness5);
-        take(bytes, end, at, figure.unknownAncestors);
+        in.number(figure.coi);
+        in.number(figure.completeness5);
+        in.number(figure.unknownAncestors);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // parallel, and keep the cache up to date for the next scan.
 #include "kennel/KennelScan.h"
 
+#include "kennel/CacheBytes.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "record/RecordFields.h"
@@ -159,60 +160,6 @@ KennelDog readListedRecord(const FoundFile &found, const KennelScanOptions &opti
 
 // The cache's bytes: a header, the dogs, and a checksum of everything before it.
 constexpr char kCacheMagic[] = "VelmaroKennelCache 2\n";
-
-uint64_t fnv1a(const char *data, std::size_t size)
-{
-    uint64_t hash = 1469598103934665603ULL;
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= static_cast<unsigned char>(data[i]);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
-
-template <typename Number>
-void putNumber(std::string &out, Number value)
-{
-    char bytes[sizeof(Number)];
-    std::memcpy(bytes, &value, sizeof(Number));
-    out.append(bytes, sizeof(Number));
-}
-
-void putText(std::string &out, const std::string &text)
-{
-    putNumber(out, static_cast<uint32_t>(text.size()));
-    out += text;
-}
-
-class CacheReader {
-public:
-    CacheReader(const std::string &bytes, std::size_t end) : m_bytes(bytes), m_end(end) {}
-    template <typename Number>
-    bool number(Number &value)
-    {
-        if (m_end - m_at < sizeof(Number))
-            return false;
-        std::memcpy(&value, m_bytes.data() + m_at, sizeof(Number));
-        m_at += sizeof(Number);
-        return true;
-    }
-    bool text(std::string &value)
-    {
-        uint32_t size = 0;
-        if (!number(size) || m_end - m_at < size)
-            return false;
-        value.assign(m_bytes.data() + m_at, size);
-        m_at += size;
-        return true;
-    }
-    void skip(std::size_t size) { m_at += size; }
-    bool atEnd() const { return m_at == m_end; }
-
-private:
-    const std::string &m_bytes;
-    std::size_t m_end;
-    std::size_t m_at = 0;
-};
 
 // The cache holds every text value of the field table, in its order. A cache written with another
 // set of values must not be read as this one: whoever changes the table changes the magic too.
