@@ -147,6 +147,10 @@ bool Recovery::writeNow()
         return false;
     AtomicWriteOptions options;
     options.lockWaitMilliseconds = kFolderWaitMilliseconds;
+    // What the user typed is theirs alone, whoever else can read the data folder; and the file is
+    // the program's own, so a link found at its name is replaced, never written through.
+    options.privateFile = true;
+    options.replaceLinks = true;
     const SaveResult result = replaceFileAtomically(m_path, recoveryFileText(m_current()), options);
     m_written = m_written || result.ok();
     return result.ok();

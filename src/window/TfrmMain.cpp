@@ -211,6 +211,10 @@ void TfrmMain::connectPages()
                 m_document->removeRows<MedicalRow>(list);
         });
         connect(rows, &RowPage::editModeChanged, this, &TfrmMain::applyEditLock);
+        for (QWidget *box : rows->findChildren<QLineEdit *>())
+            box->installEventFilter(this);
+        if (QComboBox *box = rows->pickListBox())
+            box->installEventFilter(this);
     }
     // Whatever changes the page (keys, the wheel over the tabs, a call), a row being edited keeps it.
     connect(tcMain, &QTabWidget::currentChanged, this, &TfrmMain::holdEditedPage);

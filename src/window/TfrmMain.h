@@ -194,6 +194,9 @@ protected:
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
+    // Whether Ctrl+Z or Ctrl+Y in watched is the box's own rather than the record's (TfrmMainCommands.cpp).
+    bool keepsOwnUndo(QObject *watched, bool undo) const;
+
     // Construction (TfrmMain.cpp)
     void buildMenu();
     void buildStatusBar();

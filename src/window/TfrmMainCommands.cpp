@@ -7,13 +7,15 @@
 #include "window/PreferencesPage.h"
 #include "window/RecordDocument.h"
 #include "window/Recovery.h"
+#include "window/RowPage.h"
 #include "window/TfrmAbout.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -223,6 +225,22 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------- the status bar
 
+// A row page's box holds a row being typed, not yet part of the record: it keeps its own Undo while
+// it has typing to take back, and while a row is open for editing (the record's history waits for
+// the row). Otherwise, as right after Enter added a row, the keys undo the record's last change.
+// Redo takes the steps back in the other order: the record's first, then the box's typing.
+bool TfrmMain::keepsOwnUndo(QObject *watched, bool undo) const
+{
+    QLineEdit *edit = qobject_cast<QLineEdit *>(watched);
+    if (auto *combo = qobject_cast<QComboBox *>(watched))
+        edit = combo->lineEdit();
+    if (!edit || !(m_breeding->isAncestorOf(edit) || m_medical->isAncestorOf(edit)))
+        return false;
+    if (editedRowPage())
+        return true;
+    return undo ? edit->isUndoAvailable() : !m_document->undoStack()->canRedo();
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // A record box would take Ctrl+Z for its own undo; the key goes past it to the Edit menu.
@@ -230,7 +248,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(key->keyCombination());
         for (const QAction *action : {mnuEditUndo, mnuEditRedo})
-            if (action->shortcuts().contains(pressed)) {
+            if (action->shortcuts().contains(pressed) && !keepsOwnUndo(watched, action == mnuEditUndo)) {
                 event->ignore();
                 return true;
             }

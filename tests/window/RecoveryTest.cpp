@@ -80,6 +80,10 @@ TEST_F(RecoveryTest, TypingReachesTheRecoveryFileWithinTwoSeconds)
     EXPECT_EQ(kept->record.Name, "Rex");
     EXPECT_EQ(kept->record.Breed, "Beagle");
     EXPECT_EQ(kept->documentName, path("Rex.dg4"));
+    // Only its owner may read what was typed.
+    const QFileDevice::Permissions others = QFile::permissions(path("data/" + recoveryFiles().first()))
+        & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    EXPECT_EQ(others, QFileDevice::Permissions());
     // The record's own file is not touched, and nothing else is left in the folder.
     EXPECT_EQ(readFile("Rex.dg4"), saved);
     EXPECT_FALSE(QFile::exists(path("Rex.dg4.bak")));

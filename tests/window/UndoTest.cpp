@@ -167,6 +167,37 @@ TEST_F(UndoTest, RowsAddedEditedAndDeletedComeBackOneStepEach)
     EXPECT_EQ(panel(1), "Breeding: 1 / Medical: 0 / Total: 1");
 }
 
+// After Enter adds a row the cursor stays in the first box: Ctrl+Z there takes the row back, and
+// Ctrl+Y brings it again. Typing not yet added is the box's own to undo first.
+TEST_F(UndoTest, UndoInARowBoxAfterEnterTakesBackTheRowAdded)
+{
+    startWithRecord(DogRecord{});
+    find<QTabWidget>("tcMain")->setCurrentIndex(TfrmMain::kPageBreeding);
+    QWidget *bred = editorOf("cboBred");
+    bred->setFocus();
+    QTest::keyClicks(bred, "1/1/2020");
+    QTest::keyClick(bred, Qt::Key_Return);
+    ASSERT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    ASSERT_TRUE(window->hasUnsavedChanges());
+
+    QTest::keyClicks(bred, "2/2");
+    undoIn("cboBred"); // the typing only
+    EXPECT_EQ(static_cast<QLineEdit *>(bred)->text(), "");
+    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    undoIn("cboBred"); // now the row
+    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 0);
+    EXPECT_FALSE(window->hasUnsavedChanges());
+    redoIn("cboBred", true);
+    ASSERT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    EXPECT_EQ(rowTexts("lvwBreeding", 0).first(), "1/1/2020");
+    redoIn("cboBred"); // then the typing
+    EXPECT_EQ(static_cast<QLineEdit *>(bred)->text(), "2/2");
+    undoIn("txtPuppies");
+    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 0);
+    redoIn("txtPuppies");
+    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+}
+
 TEST_F(UndoTest, DeletingRowsHereAndThereComesBackInPlace)
 {
     DogRecord r;
