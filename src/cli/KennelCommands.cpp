@@ -73,8 +73,14 @@ bool parseArguments(const Arguments &args, bool allowCsv, bool allowHtml, bool a
             std::string text;
             if (!value(text))
                 return false;
+            if (out.generations) {
+                error = "--generations is given more than once";
+                return false;
+            }
+            // Plain digits only: "+3", " 3" and "3 " are mistakes, not 3.
             int32_t n = 0;
-            if (!parseInt32(text, n) || n < 1 || n > kMaxGenerations) {
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || !parseInt32(text, n)
+                || n < 1 || n > kMaxGenerations) {
                 error = "--generations must be a whole number from 1 to " + std::to_string(kMaxGenerations);
                 return false;
             }
@@ -192,24 +198,40 @@ json dogJson(const LoadedKennel &loaded, int dog)
     return out;
 }
 
+// "file" of a dog (null for an animal without a record), and "fileBytes" beside it when the file
+// name is not valid UTF-8, as in the kennel listing.
+void addFile(const LoadedKennel &loaded, int dog, json &out)
+{
+    if (dog == kNoDog) {
+        out["file"] = nullptr;
+        return;
+    }
+    const std::string file = relativeTo(loaded.folder, loaded.kennel.dog(dog).file);
+    if (!isValidUtf8(file))
+        out["fileBytes"] = latin1Bytes(file);
+    out["file"] = file;
+}
+
 json treeJson(const LoadedKennel &loaded, const PedigreeNode *node)
 {
     if (!node)
         return nullptr;
-    return {{"name", node->name},
-            {"registration", node->registration},
-            {"file", node->dog == kNoDog ? json(nullptr) : json(relativeTo(loaded.folder, loaded.kennel.dog(node->dog).file))},
-            {"dam", treeJson(loaded, node->dam.get())},
-            {"sire", treeJson(loaded, node->sire.get())}};
+    json out{{"name", node->name},
+             {"registration", node->registration},
+             {"dam", treeJson(loaded, node->dam.get())},
+             {"sire", treeJson(loaded, node->sire.get())}};
+    addFile(loaded, node->dog, out);
+    if (node->ambiguous)
+        out["ambiguous"] = true;
+    return out;
 }
 
 json ancestorsJson(const LoadedKennel &loaded, const Inbreeding &inbreeding)
 {
     json ancestors = json::array();
     for (const CommonAncestor &a : inbreeding.commonAncestors) {
-        json entry{{"file", a.dog == kNoDog ? json(nullptr) : json(relativeTo(loaded.folder, loaded.kennel.dog(a.dog).file))},
-                   {"name", a.name},
-                   {"registration", a.registration}};
+        json entry{{"name", a.name}, {"registration", a.registration}};
+        addFile(loaded, a.dog, entry);
         entry["contribution"] = a.contribution;
         ancestors.push_back(entry);
     }
@@ -257,7 +279,10 @@ void printTree(const PedigreeNode *node, const std::string &label, const std::st
         std::cout << prefix << (last ? "`- " : "+- ") << label << ": " << node->name;
     if (!node->registration.empty())
         std::cout << " (" << node->registration << ")";
-    if (node->dog == kNoDog)
+    if (node->ambiguous)
+        std::cout << (node->registration.empty() ? " [name shared by several dogs]"
+                                                 : " [registration shared by several dogs]");
+    else if (node->dog == kNoDog)
         std::cout << " [not in the kennel]";
     std::cout << '\n';
     const std::string inner = root ? std::string() : prefix + (last ? "   " : "|  ");

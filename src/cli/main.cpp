@@ -13,7 +13,7 @@ constexpr const char *kUsage =
     "       velmaro-cli convert [--force] SOURCE.dg2 [DEST.dg4]\n"
     "       velmaro-cli convert [--force] --out-dir DIR FILE.dg2...\n"
     "       velmaro-cli export RECORD.dg4 PAGE.html [--style STYLE.xml]\n"
-    "       velmaro-cli kennel DIR [--json | --csv] [--cache CACHEDIR]\n"
+    "       velmaro-cli kennel DIR [--json | --csv] [--generations N] [--cache CACHEDIR]\n"
     "       velmaro-cli pedigree DIR DOG [--generations N] [--json] [--html OUT.html] [--cache CACHEDIR]\n"
     "       velmaro-cli mating DIR SIRE DAM [--generations N] [--json] [--cache CACHEDIR]\n"
     "       velmaro-cli --help | --version\n";

@@ -191,11 +191,13 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
         if (damIndex != kNoDog && dog(damIndex).record.Gender == "M")
             m_problems.push_back({KennelProblemKind::DamIsMale, {d.file, dog(damIndex).file},
                                   "The dam of " + describeDog(d) + " is " + describeDog(dog(damIndex))
-                                      + ", whose record says male"});
+                                      + ", whose record says male",
+                                  1});
         if (sireIndex != kNoDog && dog(sireIndex).record.Gender == "F")
             m_problems.push_back({KennelProblemKind::SireIsFemale, {d.file, dog(sireIndex).file},
                                   "The sire of " + describeDog(d) + " is " + describeDog(dog(sireIndex))
-                                      + ", whose record says female"});
+                                      + ", whose record says female",
+                                  1});
     }
     findOwnAncestors();
     findUnknownParents();
@@ -235,6 +237,20 @@ int Kennel::linkParent(const std::string &registration, const std::string &name)
         return kNoDog;
     const auto it = m_byName.find(byName);
     return it == m_byName.end() || it->second == kAmbiguous ? kNoDog : it->second;
+}
+
+bool Kennel::isAmbiguousParent(const std::string &registration, const std::string &name) const
+{
+    const std::string byRegistration = linkKey(registration);
+    if (!byRegistration.empty()) {
+        const auto it = m_byRegistration.find(byRegistration);
+        return it != m_byRegistration.end() && it->second == kAmbiguous;
+    }
+    const std::string byName = linkKey(name);
+    if (byName.empty())
+        return false;
+    const auto it = m_byName.find(byName);
+    return it != m_byName.end() && it->second == kAmbiguous;
 }
 
 int Kennel::findByRegistration(const std::string &registration) const
@@ -402,10 +418,8 @@ void Kennel::findUnknownParents()
     std::unordered_map<std::string, std::size_t> duplicateByKey;
     std::unordered_map<std::string, std::size_t> duplicateByFile;
     for (std::size_t p = 0; p < m_problems.size(); ++p)
-        if (m_problems[p].kind == KennelProblemKind::DuplicateRegistration) {
-            m_problems[p].subjects = m_problems[p].files.size();
+        if (m_problems[p].kind == KennelProblemKind::DuplicateRegistration)
             duplicateByFile.emplace(m_problems[p].files.front(), p);
-        }
     for (int i = 0; i < count && !duplicateByFile.empty(); ++i) {
         const auto it = duplicateByFile.find(dog(i).file);
         if (it != duplicateByFile.end() && dog(i).readable())

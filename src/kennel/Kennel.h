@@ -49,8 +49,9 @@ struct KennelProblem {
     KennelProblemKind kind;
     std::vector<std::string> files; // full paths, in kennel order
     std::string message;
-    // The first this many files are the dogs the problem is about (the dog whose parent is wrong,
-    // the dogs sharing a registration); the rest are only named in it (the parent, the offspring).
+    // The first this many files are the dogs the problem is about (the dog whose parent is wrong or
+    // unknown; the dogs sharing a registration and the dogs that name it as a parent, whose parent
+    // is therefore unknown); the rest are only named in it (the parent, the candidates).
     std::size_t subjects = static_cast<std::size_t>(-1);
 
     bool isAbout(const std::string &file) const;
@@ -86,6 +87,9 @@ public:
     // The one readable dog with this registration (or, when none has it, this name), or kNoDog.
     int findByRegistration(const std::string &registration) const;
     int findByName(const std::string &name) const;
+    // A parent given this way links no dog because several dogs have the registration (or, without
+    // one, the name).
+    bool isAmbiguousParent(const std::string &registration, const std::string &name) const;
     // The dog read from this file (full path as scanned), or kNoDog.
     int findByFile(const std::string &file) const;
 

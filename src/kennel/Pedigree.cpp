@@ -54,6 +54,7 @@ std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const
     auto node = std::make_unique<PedigreeNode>();
     node->name = name;
     node->registration = linkKey(registration).empty() ? std::string() : registration;
+    node->ambiguous = kennel.isAmbiguousParent(registration, name);
     return node;
 }
 

@@ -24,6 +24,8 @@ struct PedigreeNode {
     std::string name;
     std::string registration;
     int dog = kNoDog;
+    // Not linked because several dogs have its registration (or, without one, its name).
+    bool ambiguous = false;
     std::unique_ptr<PedigreeNode> dam;
     std::unique_ptr<PedigreeNode> sire;
 };

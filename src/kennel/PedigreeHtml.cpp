@@ -90,6 +90,9 @@ std::string pedigreeHtml(const PedigreePage &page)
             html += "<b>" + escaped(node->name) + "</b>";
             if (!node->registration.empty())
                 html += "<br><span class=\"reg\">" + escaped(node->registration) + "</span>";
+            if (node->ambiguous)
+                html += std::string("<br><span class=\"reg\">")
+                    + (node->registration.empty() ? "name" : "registration") + " shared by several dogs</span>";
             html += "</td>";
         }
         html += "</tr>\n";

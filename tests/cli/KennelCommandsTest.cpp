@@ -432,7 +432,7 @@ TEST(CliKennel, EveryDogsCoiAndWhatIsNotKnown)
     const ProgramRun one = runCli({"kennel", dir.file("r"), "--json", "--generations", "1"}, dir);
     ASSERT_EQ(one.exitCode, 0) << one.err;
     EXPECT_DOUBLE_EQ(dogByFile(json::parse(one.out), "PB-3001.dg4")["coi"].get<double>(), 0.0);
-    for (const char *bad : {"0", "41", "-1", "ten", "1.5", ""}) {
+    for (const char *bad : {"0", "41", "-1", "ten", "1.5", "", "+3", " 3", "3 ", "0x3"}) {
         const ProgramRun refused = runCli({"kennel", dir.file("r"), "--generations", bad}, dir);
         EXPECT_EQ(refused.exitCode, 2) << bad;
         EXPECT_NE(refused.err.find("--generations must be a whole number from 1 to 40"), std::string::npos) << bad;
@@ -443,6 +443,83 @@ TEST(CliKennel, EveryDogsCoiAndWhatIsNotKnown)
         << text.out;
     const ProgramRun csv = runCli({"kennel", dir.file("r"), "--csv"}, dir);
     EXPECT_NE(csv.out.find(",HB-1002,HB-1001,,,,,0,0,12.50%,9.68%\r\n"), std::string::npos) << csv.out;
+}
+
+TEST(CliKennel, GenerationsIsGivenOnceAndTheUsageShowsIt)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    const std::vector<std::vector<std::string>> commands{
+        {"kennel", dir.file("k")},
+        {"pedigree", dir.file("k"), "P-1"},
+        {"mating", dir.file("k"), "M-2", "F-2"},
+    };
+    for (std::vector<std::string> command : commands) {
+        for (const char *option : {"--generations", "3", "--generations", "4"})
+            command.push_back(option);
+        const ProgramRun twice = runCli(command, dir);
+        EXPECT_EQ(twice.exitCode, 2) << command[0];
+        EXPECT_NE(twice.err.find("--generations is given more than once"), std::string::npos) << twice.err;
+        EXPECT_TRUE(twice.out.empty()) << command[0];
+    }
+    const ProgramRun help = runCli({"--help"}, dir);
+    ASSERT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("velmaro-cli kennel DIR [--json | --csv] [--generations N]"), std::string::npos) << help.out;
+}
+
+// FX, a female, is given as the sire of T4 and as the dam of T6; DM, a male, as the dam of FX.
+TEST(CliPedigree, AProblemOfAnotherOffspringOfAnAncestorIsNotListed)
+{
+    TempFolder dir;
+    std::filesystem::create_directories(dir.file("k"));
+    DogRecord fx = dogRecord("FX", "FX", "F");
+    fx.DamRegistration = "DM";
+    for (const DogRecord &dog : {fx, dogRecord("DM", "DM", "M"), dogRecord("T4", "T4", "M", "FX"),
+                                 dogRecord("T6", "T6", "F", "", "FX")})
+        ASSERT_TRUE(saveRecordFile(dir.file("k/" + dog.Name + ".dg4"), dog).ok());
+    const ProgramRun run = runCli({"pedigree", dir.file("k"), "T6", "--json"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json problems = json::parse(run.out)["problems"];
+    // FX's own wrongly sexed dam is about this pedigree; T4's wrongly sexed sire is not.
+    ASSERT_EQ(problems.size(), 1u) << problems.dump(2);
+    EXPECT_EQ(problems[0]["kind"], "dam-is-male");
+    EXPECT_EQ(problems[0]["files"], json::array({"FX.dg4", "DM.dg4"}));
+    const ProgramRun text = runCli({"pedigree", dir.file("k"), "T6"}, dir);
+    EXPECT_EQ(text.out.find("sire-is-female"), std::string::npos) << text.out;
+    // T4's own pedigree does list it.
+    const json t4 = json::parse(runCli({"pedigree", dir.file("k"), "T4", "--json"}, dir).out)["problems"];
+    ASSERT_EQ(t4.size(), 2u) << t4.dump(2);
+    EXPECT_EQ(t4[0]["kind"], "dam-is-male");
+    EXPECT_EQ(t4[1]["kind"], "sire-is-female");
+}
+
+// Two dogs share the registration DUP; PD names DUP as its sire and X-9, which no dog has, as its dam.
+TEST(CliPedigree, AParentByASharedRegistrationIsShownAsAmbiguous)
+{
+    TempFolder dir;
+    std::filesystem::create_directories(dir.file("k"));
+    for (const DogRecord &dog : {dogRecord("dup1", "DUP", "M"), dogRecord("dup2", "DUP", "M"),
+                                 dogRecord("PD", "PD", "F", "DUP", "X-9")})
+        ASSERT_TRUE(saveRecordFile(dir.file("k/" + dog.Name + ".dg4"), dog).ok());
+    const ProgramRun text = runCli({"pedigree", dir.file("k"), "PD"}, dir);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Sire:  (DUP) [registration shared by several dogs]\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Dam:  (X-9) [not in the kennel]\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Problem (duplicate-registration)"), std::string::npos) << text.out;
+
+    const json out = json::parse(runCli({"pedigree", dir.file("k"), "PD", "--json"}, dir).out);
+    EXPECT_EQ(out["tree"]["sire"]["ambiguous"], true);
+    EXPECT_EQ(out["tree"]["sire"]["file"], nullptr);
+    EXPECT_FALSE(out["tree"]["dam"].contains("ambiguous"));
+    EXPECT_DOUBLE_EQ(out["coi"].get<double>(), 0.0);
+    std::vector<std::pair<std::string, json>> problems;
+    for (const json &problem : out["problems"])
+        problems.emplace_back(problem["kind"].get<std::string>(), problem["files"]);
+    const std::vector<std::pair<std::string, json>> expected{
+        {"duplicate-registration", json::array({"dup1.dg4", "dup2.dg4", "PD.dg4"})},
+        {"unknown-parent", json::array({"PD.dg4"})},
+    };
+    EXPECT_EQ(problems, expected) << out["problems"].dump(2);
 }
 
 TEST(CliPedigree, ListsOnlyTheProblemsOfItsDogsAndHowCompleteItIs)
@@ -596,4 +673,20 @@ TEST(CliKennel, FileNameThatIsNotUtf8KeepsItsBytes)
     // The pedigree names it the same way.
     const json pedigree = json::parse(runCli({"pedigree", dir.file("k"), "R-1", "--json"}, dir).out);
     EXPECT_EQ(pedigree["dog"]["fileBytes"], "Ren\xc3\xa9.dg4");
+    EXPECT_EQ(pedigree["tree"]["fileBytes"], "Ren\xc3\xa9.dg4");
+
+    // And wherever it is an ancestor: a pup of two of its offspring.
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Other.dg4"), dogRecord("Other", "R-3", "M", "R-1")).ok());
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Pup.dg4"), dogRecord("Pup", "R-4", "F", "R-3", "R-2")).ok());
+    const ProgramRun pupRun = runCli({"pedigree", dir.file("k"), "R-4", "--json"}, dir);
+    ASSERT_EQ(pupRun.exitCode, 0) << pupRun.err;
+    const json pup = json::parse(pupRun.out);
+    EXPECT_EQ(pup["tree"]["sire"]["sire"]["fileBytes"], "Ren\xc3\xa9.dg4") << pup["tree"].dump(2);
+    EXPECT_EQ(pup["tree"]["dam"]["sire"]["fileBytes"], "Ren\xc3\xa9.dg4");
+    EXPECT_FALSE(pup["tree"]["dam"].contains("fileBytes"));
+    ASSERT_EQ(pup["commonAncestors"].size(), 1u);
+    EXPECT_EQ(pup["commonAncestors"][0]["fileBytes"], "Ren\xc3\xa9.dg4");
+    const json mating = json::parse(runCli({"mating", dir.file("k"), "R-3", "R-2", "--json"}, dir).out);
+    ASSERT_EQ(mating["commonAncestors"].size(), 1u) << mating.dump(2);
+    EXPECT_EQ(mating["commonAncestors"][0]["fileBytes"], "Ren\xc3\xa9.dg4");
 }

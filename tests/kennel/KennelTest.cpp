@@ -118,6 +118,11 @@ TEST(KennelProblems, EachKindNamesItsFiles)
     EXPECT_EQ(kennel.problemsOf(kennel.findByRegistration("Pup")).size(), 2u);
     // The wrongly sexed parents stay linked; it is the record that is questioned, not the link.
     EXPECT_EQ(kennel.dam(3), 1);
+    // Such a problem is about the offspring, not about the parent it names.
+    for (const std::size_t p : {2, 3}) {
+        EXPECT_TRUE(kennel.problems()[p].isAbout(file("Pup"))) << p;
+        EXPECT_FALSE(kennel.problems()[p].isAbout(kennel.problems()[p].files[1])) << p;
+    }
 }
 
 TEST(KennelProblems, CleanKennelHasNone)
@@ -240,11 +245,14 @@ TEST(KennelProblems, UnknownAndAmbiguousParentsNameTheCandidates)
     }
     EXPECT_STREQ(problemKindName(KennelProblemKind::UnknownParent), "unknown-parent");
     EXPECT_STREQ(problemKindName(KennelProblemKind::AmbiguousParent), "ambiguous-parent");
-    // A problem is about the dog whose parent is wrong, and only names the candidates.
+    // A problem is about the dog whose parent is wrong, and only names the candidates. A dog that
+    // names a shared registration as a parent has that parent unknown, so the problem is about it too.
     EXPECT_TRUE(kennel.problems()[1].isAbout(file("Typo")));
     EXPECT_FALSE(kennel.problems()[1].isAbout(file("Bella")));
     EXPECT_TRUE(kennel.problems()[0].isAbout(file("OtherTwin")));
-    EXPECT_FALSE(kennel.problems()[0].isAbout(file("OfTwins")));
+    EXPECT_TRUE(kennel.problems()[0].isAbout(file("OfTwins")));
+    EXPECT_TRUE(kennel.problems()[2].isAbout(file("ByName")));
+    EXPECT_FALSE(kennel.problems()[2].isAbout(file("Bella2")));
 }
 
 TEST(KennelLinks, ParentWithoutARecordIsOneAnimalForAllItsOffspring)
