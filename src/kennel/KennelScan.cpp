@@ -30,6 +30,8 @@ struct FoundFile {
     int64_t modified = 0;
     int64_t changed = 0;
     uint64_t inode = 0;
+    // A pipe, a device or a socket under a record's name: listed, never opened.
+    bool regular = true;
 };
 
 int64_t nanoseconds(const struct timespec &time)
@@ -86,10 +88,11 @@ void walkFolder(int parentFd, const char *name, const std::string &path, std::ve
                 walkFolder(fd, entryName, path + kPathSeparator + entryName, files, unreadable, depth + 1);
             continue;
         }
-        if (!recordName || !S_ISREG(info.st_mode))
+        if (!recordName)
             continue;
         FoundFile found;
         found.path = path + kPathSeparator + entryName;
+        found.regular = S_ISREG(info.st_mode);
         found.size = static_cast<uint64_t>(info.st_size);
         found.modified = nanoseconds(info.st_mtim);
         found.changed = nanoseconds(info.st_ctim);
@@ -133,6 +136,15 @@ std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable
 KennelDog readListedRecord(const FoundFile &found, const KennelScanOptions &options, bool &threw)
 {
     threw = false;
+    if (!found.regular) {
+        // Not kept in the cache: what stands at the name may be a record by the next scan.
+        threw = true;
+        KennelDog dog;
+        dog.file = found.path;
+        dog.outcome = LoadOutcome::Unreadable;
+        dog.problem = readFailureText(ReadFailure::NotRegularFile);
+        return dog;
+    }
     try {
         ReadFailure failure = ReadFailure::None;
         const RecordLoad load = options.readRecord ? options.readRecord(found.path, &failure)

@@ -105,6 +105,33 @@ TEST(KennelScan, FilesTheRecordLoaderRefusesAreListedUnreadableWithTheirReason)
     }
 }
 
+// A pipe under a record's name is a record that cannot be read: it is named with the reason, never
+// opened (opening a device can do things of its own), and read again by the next scan.
+TEST(KennelScan, PipeUnderARecordsNameIsListedUnreadableWithoutBeingOpened)
+{
+    TempFolder dir;
+    save(dir.file("k/Rex.dg4"), recordOf("Rex", "R-1"));
+    ASSERT_EQ(::mkfifo(dir.file("k/Pipe.dg4").c_str(), 0600), 0);
+    KennelScanOptions options;
+    options.cacheFolder = dir.file("cache");
+    bool opened = false;
+    options.readRecord = [&opened](const std::string &path, ReadFailure *failure) {
+        opened = opened || path.size() >= 9 && path.compare(path.size() - 9, 9, "/Pipe.dg4") == 0;
+        return readRecordFile(path, failure);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const KennelScan scan = scanKennel(dir.file("k"), options);
+        ASSERT_EQ(scan.dogs.size(), 2u);
+        const KennelDog *pipe = dogOf(scan, dir.file("k/Pipe.dg4"));
+        ASSERT_NE(pipe, nullptr);
+        EXPECT_EQ(pipe->outcome, LoadOutcome::Unreadable);
+        EXPECT_EQ(pipe->problem, kNotRegularFileText);
+        EXPECT_EQ(scan.fromCache, pass == 0 ? 0u : 1u);
+    }
+    EXPECT_FALSE(opened);
+}
+
 TEST(KennelScan, FileSwappedForAPipeAfterListingDoesNotHoldTheScan)
 {
     TempFolder dir;
