@@ -116,7 +116,7 @@ TEST(KennelScan, PipeUnderARecordsNameIsListedUnreadableWithoutBeingOpened)
     options.cacheFolder = dir.file("cache");
     bool opened = false;
     options.readRecord = [&opened](const std::string &path, ReadFailure *failure) {
-        opened = opened || path.size() >= 9 && path.compare(path.size() - 9, 9, "/Pipe.dg4") == 0;
+        opened = opened || (path.size() >= 9 && path.compare(path.size() - 9, 9, "/Pipe.dg4") == 0);
         return readRecordFile(path, failure);
     };
     for (int pass = 0; pass < 2; ++pass) {
