@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace velmaro {
@@ -336,11 +337,27 @@ private:
 class PlaceCoi {
 public:
     static constexpr int kMostGenerations = 12;
+    // Where animals come back many times within a few generations (a line bred parent to offspring
+    // again and again), the pairs of places grow as 4^generations: past this many pairs looked at
+    // for one litter the sum gives up, and the caller takes the recursion on tagged pairs instead.
+    static constexpr std::size_t kMostPairs = std::size_t{1} << 15;
 
     PlaceCoi(const Kennel &kennel, const std::vector<double> *full) : m_kennel(kennel), m_full(full) {}
 
     // The COI of a litter of sire and dam over the generations (at most kMostGenerations), with the
-    // parts by common ancestor added to parts when given.
+    // parts by common ancestor added to parts when given; nothing when the pairs of places passed
+    // kMostPairs (parts are then incomplete).
+    std::optional<double> litterCoi(int sire, int dam, int generations, std::unordered_map<int, double> *parts = nullptr)
+    {
+        m_pairsLeft = kMostPairs;
+        m_gaveUp = false;
+        const double value = coi(sire, dam, generations, parts);
+        if (m_gaveUp)
+            return std::nullopt;
+        return value;
+    }
+
+private:
     double coi(int sire, int dam, int generations, std::unordered_map<int, double> *parts = nullptr)
     {
         if (sire == kNoDog || dam == kNoDog || generations < 1)
@@ -365,13 +382,18 @@ public:
             level.first[animal] = static_cast<int>(i);
         }
         double total = 0.0;
-        for (std::size_t j = sireSide; j < places.size(); ++j) {
+        for (std::size_t j = sireSide; j < places.size() && !m_gaveUp; ++j) {
             const Place q = places[j];
             const auto animal = static_cast<std::size_t>(q.animal);
             if (level.stamp[animal] != level.epoch)
                 continue;
             double part = 0.0;
-            for (int i = level.first[animal]; i >= 0; i = next[static_cast<std::size_t>(i)]) {
+            for (int i = level.first[animal]; i >= 0 && !m_gaveUp; i = next[static_cast<std::size_t>(i)]) {
+                if (m_pairsLeft == 0) {
+                    m_gaveUp = true;
+                    break;
+                }
+                --m_pairsLeft;
                 const Place &p = places[static_cast<std::size_t>(i)];
                 if (!apart(places, p.up, q.up))
                     continue;
@@ -401,11 +423,12 @@ public:
         if (it != m_memo.end())
             return it->second;
         const double value = coi(m_kennel.animalSire(animal), m_kennel.animalDam(animal), generations);
-        m_memo.emplace(key, value);
+        // A sum cut short is no figure to keep.
+        if (!m_gaveUp)
+            m_memo.emplace(key, value);
         return value;
     }
 
-private:
     struct Place {
         int animal;
         int generation; // 1 for the sire or dam
@@ -456,6 +479,8 @@ private:
     std::unordered_map<uint64_t, double> m_memo;
     std::deque<Level> m_levels; // a deque, so that a level stays where it is while deeper ones are added
     std::size_t m_level = 0;
+    std::size_t m_pairsLeft = 0;
+    bool m_gaveUp = false;
 };
 
 uint64_t addCapped(uint64_t a, uint64_t b)
@@ -616,11 +641,13 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
     if (generations <= PlaceCoi::kMostGenerations) {
         PlaceCoi places(kennel, nullptr);
         std::unordered_map<int, double> parts;
-        result.coi = places.coi(sire, dam, generations, &parts);
-        for (const auto &[animal, part] : parts)
-            fillAncestor(animal, part);
-        sortAncestors();
-        return result;
+        if (const std::optional<double> coi = places.litterCoi(sire, dam, generations, &parts)) {
+            result.coi = *coi;
+            for (const auto &[animal, part] : parts)
+                fillAncestor(animal, part);
+            sortAncestors();
+            return result;
+        }
     }
     TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}});
     const int s = table.root(0);
@@ -797,8 +824,10 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
             continue;
         }
         if (generations <= PlaceCoi::kMostGenerations) {
-            out.coi = places.coi(sire, dam, generations);
-            continue;
+            if (const std::optional<double> coi = places.litterCoi(sire, dam, generations)) {
+                out.coi = *coi;
+                continue;
+            }
         }
         if (generations > kMaxGenerations) {
             TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}}, &full);

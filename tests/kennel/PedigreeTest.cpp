@@ -332,6 +332,31 @@ TEST(CutCoi, RandomPedigreesAgreeWithEnumeratedPaths)
     }
 }
 
+// A line bred parent to offspring in every generation: each animal comes back in many places, and
+// the figures stay exact however the sum is taken.
+TEST(CutCoi, LineBredParentToOffspringAgreesWithEnumeratedPaths)
+{
+    Parents pedigree{{"L0", {"", ""}}, {"L1", {"L0", ""}}};
+    std::vector<std::string> order{"L0", "L1"};
+    for (int i = 2; i < 14; ++i) {
+        pedigree["L" + std::to_string(i)] = {"L" + std::to_string(i - 1), "L" + std::to_string(i - 2)};
+        order.push_back("L" + std::to_string(i));
+    }
+    const Kennel kennel(kennelOf(pedigree, order));
+    const int last = indexOf(kennel, "L13");
+    for (int generations = 1; generations <= 9; ++generations) {
+        std::map<std::string, double> parts;
+        const double expected = wrightByPaths(pedigree, "L12", "L11", generations, &parts);
+        const Inbreeding f = inbreedingOf(kennel, last, generations);
+        ASSERT_NEAR(f.coi, expected, 1e-12) << generations;
+        ASSERT_NEAR(coiOfEveryDog(kennel, generations)[static_cast<std::size_t>(last)].coi, expected, 1e-12)
+            << generations << " (every dog)";
+        ASSERT_EQ(f.commonAncestors.size(), parts.size()) << generations;
+        for (const CommonAncestor &a : f.commonAncestors)
+            EXPECT_NEAR(a.contribution, parts[a.name], 1e-12) << generations << ": " << a.name;
+    }
+}
+
 TEST(CutCoi, OwnParentCountsAsUnknown)
 {
     // A cow recorded as her own dam, and a calf of hers by her sire.
