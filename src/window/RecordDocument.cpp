@@ -28,17 +28,21 @@ private:
     bool m_marks;
 };
 
-class TextValueCommand : public RecordCommand {
+// Typing in one text of the record: a text value, or the notes. Changes of the same text in one
+// typing session merge into one step.
+class TypingCommand : public RecordCommand {
 public:
-    TextValueCommand(RecordDocument &document, int field, std::string before, std::string after, int session)
+    static constexpr int kNotes = -1; // the field that stands for the notes
+
+    TypingCommand(RecordDocument &document, int field, std::string before, std::string after, int session)
         : RecordCommand(document, true), m_field(field), m_before(std::move(before)), m_after(std::move(after)),
           m_session(session)
     {
     }
-    int id() const override { return kTextValueId + m_field; }
+    int id() const override { return m_field == kNotes ? kNotesId : kTextValueId + m_field; }
     bool mergeWith(const QUndoCommand *other) override
     {
-        const auto *next = static_cast<const TextValueCommand *>(other);
+        const auto *next = static_cast<const TypingCommand *>(other);
         if (next->m_session != m_session)
             return false;
         m_after = next->m_after;
@@ -50,38 +54,15 @@ public:
 private:
     void apply(const std::string &value)
     {
+        if (m_field == kNotes) {
+            m_document.m_record.Notes = value;
+            emit m_document.notesChanged();
+            return;
+        }
         m_document.m_record.*kRecordTextFields[std::size_t(m_field)].member = value;
         emit m_document.textValueChanged(m_field);
     }
     int m_field;
-    std::string m_before, m_after;
-    int m_session;
-};
-
-class NotesCommand : public RecordCommand {
-public:
-    NotesCommand(RecordDocument &document, std::string before, std::string after, int session)
-        : RecordCommand(document, true), m_before(std::move(before)), m_after(std::move(after)), m_session(session)
-    {
-    }
-    int id() const override { return kNotesId; }
-    bool mergeWith(const QUndoCommand *other) override
-    {
-        const auto *next = static_cast<const NotesCommand *>(other);
-        if (next->m_session != m_session)
-            return false;
-        m_after = next->m_after;
-        return true;
-    }
-    void redo() override { apply(m_after); }
-    void undo() override { apply(m_before); }
-
-private:
-    void apply(const std::string &notes)
-    {
-        m_document.m_record.Notes = notes;
-        emit m_document.notesChanged();
-    }
     std::string m_before, m_after;
     int m_session;
 };
@@ -274,12 +255,12 @@ void RecordDocument::restore(const DogRecord &record, const QString &fileName)
 void RecordDocument::setTextValue(int field, const std::string &value)
 {
     const std::string &before = m_record.*kRecordTextFields[std::size_t(field)].member;
-    m_history.push(new TextValueCommand(*this, field, before, value, m_typingSession));
+    m_history.push(new TypingCommand(*this, field, before, value, m_typingSession));
 }
 
 void RecordDocument::setNotes(const std::string &notes)
 {
-    m_history.push(new NotesCommand(*this, m_record.Notes, notes, m_typingSession));
+    m_history.push(new TypingCommand(*this, TypingCommand::kNotes, m_record.Notes, notes, m_typingSession));
 }
 
 void RecordDocument::setNotesStyle(const NotesStyle &style)

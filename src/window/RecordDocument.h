@@ -76,8 +76,7 @@ private:
     friend class ReplaceRowCommand;
     template <typename Row>
     friend class RemoveRowsCommand;
-    friend class TextValueCommand;
-    friend class NotesCommand;
+    friend class TypingCommand;
     friend class NotesStyleCommand;
 
     template <typename Row>
