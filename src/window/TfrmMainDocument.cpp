@@ -13,7 +13,6 @@
 #include "record/RecordFile.h"
 #include "window/NotesEdit.h"
 #include "window/RecordDocument.h"
-#include "window/Recovery.h"
 #include "window/RowPage.h"
 
 #include <QComboBox>
@@ -203,8 +202,6 @@ bool TfrmMain::SaveRecordFile(const QString &path)
     m_markHidden = false;
     m_document->markSaved(path);
     ShowDocumentName();
-    if (m_recovery)
-        m_recovery->recordSettled();
     return true;
 }
 
@@ -288,8 +285,6 @@ void TfrmMain::ResetToNewRecord(bool countNew)
     m_markHidden = false;
     m_document->reset(m_document->record(), name);
     ShowDocumentName();
-    if (m_recovery)
-        m_recovery->recordSettled();
 
     for (QComboBox *box : recordTextBoxes()) {
         if (box == cboSex)
