@@ -125,16 +125,11 @@ private:
 };
 
 
-// The animals of one litter's pedigree, each with the generations still known above it, numbered
-// parents first, with the kinship of any two. The self-kinships (1 + F) / 2 of the animals can be
-// shared between litters through selfMemo (keyed by animal and tag), and those over every
-// generation taken from full.
+// The places of one litter's pedigree: each animal with the generations still known above it (never
+// more than its own depth), numbered parents first, the tags of one animal side by side.
 class TaggedPedigree {
 public:
-    TaggedPedigree(const Kennel &kennel, const std::vector<std::pair<int, int>> &roots,
-                   const std::vector<double> *full = nullptr,
-                   std::unordered_map<uint64_t, double> *selfMemo = nullptr)
-        : m_kennel(kennel), m_full(full), m_selfMemo(selfMemo)
+    TaggedPedigree(const Kennel &kennel, const std::vector<std::pair<int, int>> &roots)
     {
         std::unordered_map<uint64_t, int> index;
         const auto add = [&](int animal, int remaining) {
@@ -185,57 +180,14 @@ public:
         m_nodes = std::move(sorted);
         for (int &root : m_roots)
             root = root < 0 ? -1 : place[static_cast<std::size_t>(root)];
-        m_self.assign(m_nodes.size(), -1.0);
     }
 
     int root(std::size_t i) const { return m_roots[i]; }
     int count() const { return static_cast<int>(m_nodes.size()); }
     int animal(int node) const { return m_nodes[static_cast<std::size_t>(node)].animal; }
+    int remaining(int node) const { return m_nodes[static_cast<std::size_t>(node)].remaining; }
     int dam(int node) const { return m_nodes[static_cast<std::size_t>(node)].dam; }
     int sire(int node) const { return m_nodes[static_cast<std::size_t>(node)].sire; }
-
-    double kinship(int a, int b)
-    {
-        if (a < 0 || b < 0)
-            return 0.0;
-        if (a > b)
-            std::swap(a, b);
-        // Two tags of one animal: the animal itself, at its deeper place (the smaller tag, first).
-        if (animal(a) == animal(b))
-            return self(a);
-        const uint64_t pair = (static_cast<uint64_t>(b) << 32) | static_cast<uint32_t>(a);
-        bool found = false;
-        const std::size_t at = m_memo.slot(pair, found);
-        if (found)
-            return m_memo.value(at);
-        // b is never an ancestor of a here, since parents are numbered before their offspring.
-        const double value = 0.5 * (kinship(sire(b), a) + kinship(dam(b), a));
-        m_memo.put(pair, value);
-        return value;
-    }
-
-    // (1 + F) / 2 of a tagged animal.
-    double self(int a)
-    {
-        double &value = m_self[static_cast<std::size_t>(a)];
-        if (value >= 0.0)
-            return value;
-        const Node &node = m_nodes[static_cast<std::size_t>(a)];
-        if (m_full && node.remaining == m_kennel.animalDepth(node.animal)) {
-            value = 0.5 * (1.0 + (*m_full)[static_cast<std::size_t>(node.animal)]);
-            return value;
-        }
-        const uint64_t k = key(node.animal, node.remaining);
-        if (m_selfMemo) {
-            const auto it = m_selfMemo->find(k);
-            if (it != m_selfMemo->end())
-                return value = it->second;
-        }
-        value = 0.5 * (1.0 + kinship(node.sire, node.dam));
-        if (m_selfMemo)
-            m_selfMemo->emplace(k, value);
-        return value;
-    }
 
 private:
     struct Node {
@@ -248,85 +200,335 @@ private:
     {
         return (static_cast<uint64_t>(static_cast<uint32_t>(animal)) << 32) | static_cast<uint32_t>(remaining);
     }
-    const Kennel &m_kennel;
-    const std::vector<double> *m_full;
-    std::unordered_map<uint64_t, double> *m_selfMemo;
     std::vector<Node> m_nodes;
     std::vector<int> m_roots;
-    std::vector<double> m_self;
-    PairMemo m_memo{1024};
 };
 
-// The kinship of tagged animals for a whole kennel at once, so that the many dogs that share most of
-// their ancestors at the same generations (a litter, a generation of one breeding) share the work:
-// pairs are memoised by animal and tag, and the memo is emptied whenever it passes its budget.
-class KennelCutKinship {
+// The kinship of tagged animals in the form L W L' (Henderson's decomposition of the relationship
+// matrix, on the tagged animals). The kinship of x at tag a and y at tag b is the sum, over every
+// animal j above both (themselves included) and over every pair of lines up to j, one from each and
+// any two (not only lines that first meet in j), of (1/2)^(n1 + n2) W_j(t1, t2), where t1 and t2 are
+// the tags j has at the ends of the two lines. W_j is what j adds of its own; with m = min(t1, t2):
+//   W_j = 1/2 - (1 + F_sire(m - 1)) / 8 - (1 + F_dam(m - 1)) / 8                  when t1 = t2,
+//   W_j = (1 + F_j(m)) / 2 - (1 + F_sire(m - 1)) / 8 - (1 + F_dam(m - 1)) / 8
+//         - (f(sire at t1 - 1, dam at t2 - 1) + f(sire at t2 - 1, dam at t1 - 1)) / 4  otherwise,
+// and 1/2 where m = 0 (a place with no parents). With equal tags this is the usual Mendelian sampling
+// term. Splitting every pair of lines at the first animal they share shows the sum is the kinship of
+// the recursion as long as the pairs of lines leaving two tags of j give back (1 + F_j(m)) / 2, the
+// kinship of two tags of one animal; W_j is exactly what makes them do so, and only two different
+// tags of one animal need the cross terms.
+// The kinship of the parents of j at tags (a, b) is memoised by (j, a, b); each costs one walk up
+// from both parents (their ancestors within a and b generations, with the weight of their lines by
+// length), so the work is (triples asked for) x (ancestors within their generations), polynomial in
+// animals x generations, and memory one entry per triple.
+class CutKinship {
 public:
-    KennelCutKinship(const Kennel &kennel, const std::vector<double> &full, std::size_t budget)
-        : m_kennel(kennel), m_full(full), m_budget(budget), m_memo(std::min<std::size_t>(budget, 1u << 16))
+    CutKinship(const Kennel &kennel, const std::vector<double> *full)
+        : m_kennel(kennel), m_full(full), m_memo(1024),
+          m_weight(static_cast<std::size_t>(kennel.animalCount()), 0.0),
+          m_weightStamp(static_cast<std::size_t>(kennel.animalCount()), 0),
+          m_chainStamp(static_cast<std::size_t>(kennel.animalCount()), 0),
+          m_chainHead(static_cast<std::size_t>(kennel.animalCount()), -1)
     {
     }
 
-    // The kinship of two animals with the generations still known above each.
-    double kinship(int a, int ra, int b, int rb)
+    // The kinship of animal x with a generations known above it and animal y with b.
+    double kinship(int x, int a, int y, int b)
     {
-        if (a == kNoDog || b == kNoDog)
+        if (x == kNoDog || y == kNoDog || a < 0 || b < 0)
             return 0.0;
-        ra = std::min(ra, m_kennel.animalDepth(a));
-        rb = std::min(rb, m_kennel.animalDepth(b));
-        if (a == b)
-            return self(a, std::min(ra, rb));
-        if (m_kennel.animalRank(a) < m_kennel.animalRank(b)) {
-            std::swap(a, b);
-            std::swap(ra, rb);
+        a = std::min(a, m_kennel.animalDepth(x));
+        b = std::min(b, m_kennel.animalDepth(y));
+        walkUp(x, a, m_fromX);
+        ++m_chain;
+        m_chainNext.resize(m_fromX.size());
+        for (std::size_t i = 0; i < m_fromX.size(); ++i) {
+            const auto animal = static_cast<std::size_t>(m_fromX[i].animal);
+            if (m_chainStamp[animal] != m_chain) {
+                m_chainStamp[animal] = m_chain;
+                m_chainHead[animal] = -1;
+            }
+            m_chainNext[i] = m_chainHead[animal];
+            m_chainHead[animal] = static_cast<int>(i);
         }
-        // a is the younger, never an ancestor of b.
-        if (ra == 0)
+        walkUp(y, b, m_fromY);
+        // The pairs of lines are gathered first: W may walk up again for the parents' kinship.
+        if (m_matches.size() <= m_level)
+            m_matches.emplace_back();
+        std::vector<Match> &matches = m_matches[m_level];
+        matches.clear();
+        for (const Entry &e : m_fromY) {
+            const auto animal = static_cast<std::size_t>(e.animal);
+            if (m_chainStamp[animal] != m_chain)
+                continue;
+            const int depth = m_kennel.animalDepth(e.animal);
+            for (int i = m_chainHead[animal]; i >= 0; i = m_chainNext[static_cast<std::size_t>(i)]) {
+                const Entry &f = m_fromX[static_cast<std::size_t>(i)];
+                matches.push_back({e.animal, std::min(a - f.length, depth), std::min(b - e.length, depth), f.weight * e.weight});
+            }
+        }
+        ++m_level;
+        double value = 0.0;
+        for (const Match &match : matches)
+            value += match.weight * within(match.animal, match.t1, match.t2);
+        --m_level;
+        return value;
+    }
+
+    // F of an animal with the given generations known above it.
+    double inbreeding(int animal, int generations)
+    {
+        if (animal == kNoDog)
             return 0.0;
-        const uint64_t key = (tagged(a, ra) << 32) | tagged(b, rb);
+        const int depth = m_kennel.animalDepth(animal);
+        generations = std::min(generations, depth);
+        if (generations <= 0 || m_kennel.animalSire(animal) == kNoDog || m_kennel.animalDam(animal) == kNoDog)
+            return 0.0;
+        if (m_full && generations == depth)
+            return (*m_full)[static_cast<std::size_t>(animal)];
+        return parents(animal, generations - 1, generations - 1);
+    }
+
+    std::size_t memoSize() const { return m_memo.size(); }
+    void clear() { m_memo.clear(); }
+
+private:
+    // The kinship of j's sire at tag a and its dam at tag b.
+    double parents(int j, int a, int b)
+    {
+        const int sire = m_kennel.animalSire(j);
+        const int dam = m_kennel.animalDam(j);
+        if (sire == kNoDog || dam == kNoDog)
+            return 0.0;
+        a = std::min(a, m_kennel.animalDepth(sire));
+        b = std::min(b, m_kennel.animalDepth(dam));
+        if (m_full && a == m_kennel.animalDepth(sire) && b == m_kennel.animalDepth(dam))
+            return (*m_full)[static_cast<std::size_t>(j)];
+        const uint64_t key = (static_cast<uint64_t>(j) << 32) | (static_cast<uint64_t>(a) << 16) | static_cast<uint64_t>(b);
         bool found = false;
         const std::size_t at = m_memo.slot(key, found);
         if (found)
             return m_memo.value(at);
-        const double value = 0.5 * (kinship(m_kennel.animalSire(a), ra - 1, b, rb) + kinship(m_kennel.animalDam(a), ra - 1, b, rb));
+        const double value = kinship(sire, a, dam, b);
         m_memo.put(key, value);
         return value;
     }
 
-    // Between two dogs: a memo past its budget starts again.
-    void keepWithinBudget()
+    // What animal j adds of its own to the kinship of two lines that end in it at tags t1 and t2.
+    double within(int j, int t1, int t2)
     {
-        if (m_memo.size() > m_budget) {
-            m_memo.clear();
-            m_self.clear();
-        }
-    }
-
-private:
-    // Animal and tag in 32 bits: tags stay below 64 since generations are at most kMaxGenerations.
-    static uint64_t tagged(int animal, int r) { return (static_cast<uint64_t>(animal) << 6) | static_cast<uint64_t>(r); }
-
-    double self(int a, int r)
-    {
-        if (r == 0)
-            return 0.5; // no parents known at this place
-        if (r == m_kennel.animalDepth(a))
-            return 0.5 * (1.0 + m_full[static_cast<std::size_t>(a)]);
-        const uint64_t key = tagged(a, r);
-        const auto it = m_self.find(key);
-        if (it != m_self.end())
-            return it->second;
-        const double value = 0.5 * (1.0 + kinship(m_kennel.animalSire(a), r - 1, m_kennel.animalDam(a), r - 1));
-        m_self.emplace(key, value);
+        const int m = std::min(t1, t2);
+        if (m <= 0)
+            return 0.5;
+        const int sire = m_kennel.animalSire(j);
+        const int dam = m_kennel.animalDam(j);
+        double value = 0.5;
+        if (sire != kNoDog)
+            value -= 0.125 * (1.0 + inbreeding(sire, m - 1));
+        if (dam != kNoDog)
+            value -= 0.125 * (1.0 + inbreeding(dam, m - 1));
+        if (t1 != t2 && sire != kNoDog && dam != kNoDog)
+            value += 0.5 * inbreeding(j, m) - 0.25 * (parents(j, t1 - 1, t2 - 1) + parents(j, t2 - 1, t1 - 1));
         return value;
     }
 
+    struct Entry {
+        int animal;
+        int length;
+        double weight; // (1/2)^length times the number of lines of that length
+    };
+    struct Match {
+        int animal;
+        int t1;
+        int t2;
+        double weight;
+    };
+
+    // The animals within the generations above root, each with the weight of its lines by length,
+    // one generation at a time.
+    void walkUp(int root, int generations, std::vector<Entry> &out)
+    {
+        out.clear();
+        const uint32_t first = nextStamp();
+        m_weightStamp[static_cast<std::size_t>(root)] = first;
+        m_weight[static_cast<std::size_t>(root)] = 1.0;
+        m_frontier.assign(1, root);
+        for (int length = 0; !m_frontier.empty(); ++length) {
+            const std::size_t begin = out.size();
+            for (int animal : m_frontier)
+                out.push_back({animal, length, m_weight[static_cast<std::size_t>(animal)]});
+            m_frontier.clear();
+            if (length == generations)
+                break;
+            const uint32_t next = nextStamp();
+            for (std::size_t i = begin; i < out.size(); ++i) {
+                const Entry e = out[i];
+                for (int parent : {m_kennel.animalSire(e.animal), m_kennel.animalDam(e.animal)}) {
+                    if (parent == kNoDog)
+                        continue;
+                    const auto p = static_cast<std::size_t>(parent);
+                    if (m_weightStamp[p] != next) {
+                        m_weightStamp[p] = next;
+                        m_weight[p] = 0.0;
+                        m_frontier.push_back(parent);
+                    }
+                    m_weight[p] += 0.5 * e.weight;
+                }
+            }
+        }
+    }
+
+    uint32_t nextStamp()
+    {
+        if (++m_stamp == 0) {
+            std::fill(m_weightStamp.begin(), m_weightStamp.end(), 0);
+            m_stamp = 1;
+        }
+        return m_stamp;
+    }
+
     const Kennel &m_kennel;
-    const std::vector<double> &m_full;
-    std::size_t m_budget;
+    const std::vector<double> *m_full;
     PairMemo m_memo;
-    std::unordered_map<uint64_t, double> m_self;
+    std::vector<double> m_weight;
+    std::vector<uint32_t> m_weightStamp;
+    uint32_t m_stamp = 0;
+    std::vector<uint64_t> m_chainStamp;
+    std::vector<int> m_chainHead;
+    std::vector<int> m_chainNext;
+    uint64_t m_chain = 0;
+    std::vector<Entry> m_fromX;
+    std::vector<Entry> m_fromY;
+    std::vector<int> m_frontier;
+    std::deque<std::vector<Match>> m_matches; // one list for each level of the recursion
+    std::size_t m_level = 0;
 };
+
+// Whole numbers wide enough for the weight of pairs of lines over kMaxGenerations, exactly.
+__extension__ typedef unsigned __int128 LineWeight;
+
+// Each common ancestor's part of a litter's COI: the pairs of lines from the sire and the dam that
+// meet first in it. Every pair of lines to an animal A splits at the first animal B it shares, into a
+// pair that meets first in B and any pair of lines from B on to A; so the weight of the pairs meeting
+// first in A is all pairs to A (the product of the lines from each side) less, for every such B below
+// A, B's weight of first meetings times the pairs of lines from B to A. The animals are taken
+// youngest first, so B's weight is whole before it is passed up. The weights are whole numbers
+// (a line of length n to a place with tag t weighs 2^(top - t - n)), so that an ancestor whose every
+// pair of lines meets earlier comes out exactly 0 and is not listed. Work: every common ancestor's
+// ancestors within the pedigree.
+std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &table, int top, CutKinship &cut)
+{
+    const int n = table.count();
+    const auto at = [](int node) { return static_cast<std::size_t>(node); };
+    const auto lift = [&table](int from, int to) { return table.remaining(from) - table.remaining(to) - 1; };
+    std::vector<LineWeight> fromSire(at(n), 0), fromDam(at(n), 0);
+    for (auto [root, weights] : {std::pair<int, std::vector<LineWeight> *>{table.root(0), &fromSire},
+                                 std::pair<int, std::vector<LineWeight> *>{table.root(1), &fromDam}}) {
+        std::vector<LineWeight> &w = *weights;
+        w[at(root)] = LineWeight{1} << (top - table.remaining(root));
+        for (int i = root; i >= 0; --i)
+            if (w[at(i)] != 0)
+                for (int parent : {table.sire(i), table.dam(i)})
+                    if (parent >= 0)
+                        w[at(parent)] += w[at(i)] << lift(i, parent);
+    }
+    // The places of one animal lie side by side; the pairs (sire side, dam side) of its places.
+    std::vector<int> groupBegin(at(n));
+    std::vector<std::size_t> pairsAt(at(n));
+    std::size_t pairs = 0;
+    for (int i = 0; i < n; ++i) {
+        groupBegin[at(i)] = i > 0 && table.animal(i - 1) == table.animal(i) ? groupBegin[at(i - 1)] : i;
+        pairsAt[at(i)] = pairs;
+        if (i + 1 == n || table.animal(i + 1) != table.animal(i)) {
+            const auto size = static_cast<std::size_t>(i + 1 - groupBegin[at(i)]);
+            pairs += size * size;
+        }
+    }
+    std::vector<LineWeight> below(pairs, 0); // pairs of lines through an earlier first meeting
+    std::vector<std::vector<uint64_t>> up;    // lines from a place of B to each place above it
+    std::vector<std::vector<int>> reached;
+    std::vector<char> seen(at(n), 0);
+    std::vector<LineWeight> meets;
+    std::vector<std::pair<int, double>> parts;
+    for (int end = n; end > 0;) {
+        const int begin = groupBegin[at(end - 1)];
+        const int size = end - begin;
+        const std::size_t base = pairsAt[at(begin)];
+        meets.assign(static_cast<std::size_t>(size * size), 0);
+        bool any = false;
+        for (int i = 0; i < size; ++i)
+            for (int k = 0; k < size; ++k) {
+                const std::size_t ik = static_cast<std::size_t>(i * size + k);
+                meets[ik] = fromSire[at(begin + i)] * fromDam[at(begin + k)] - below[base + ik];
+                any = any || meets[ik] != 0;
+            }
+        if (!any) {
+            end = begin;
+            continue;
+        }
+        const int animal = table.animal(begin);
+        double part = 0.0;
+        for (int i = 0; i < size; ++i)
+            for (int k = 0; k < size; ++k) {
+                const LineWeight m = meets[static_cast<std::size_t>(i * size + k)];
+                if (m == 0)
+                    continue;
+                const int ti = table.remaining(begin + i);
+                const int tk = table.remaining(begin + k);
+                part += std::ldexp(static_cast<double>(m), -(2 * top - ti - tk)) * (1.0 + cut.inbreeding(animal, std::min(ti, tk)));
+            }
+        parts.emplace_back(animal, 0.5 * part);
+        // The lines from each place of B to every place above it, youngest first.
+        if (up.size() < static_cast<std::size_t>(size)) {
+            up.resize(static_cast<std::size_t>(size), std::vector<uint64_t>(at(n), 0));
+            reached.resize(static_cast<std::size_t>(size));
+        }
+        for (int i = 0; i < size; ++i) {
+            std::vector<int> &list = reached[static_cast<std::size_t>(i)];
+            std::vector<uint64_t> &q = up[static_cast<std::size_t>(i)];
+            list.assign(1, begin + i);
+            seen[at(begin + i)] = 1;
+            for (std::size_t j = 0; j < list.size(); ++j)
+                for (int parent : {table.sire(list[j]), table.dam(list[j])})
+                    if (parent >= 0 && !seen[at(parent)]) {
+                        seen[at(parent)] = 1;
+                        list.push_back(parent);
+                    }
+            std::sort(list.begin(), list.end(), std::greater<int>());
+            q[at(begin + i)] = 1;
+            for (int v : list) {
+                seen[at(v)] = 0;
+                for (int parent : {table.sire(v), table.dam(v)})
+                    if (parent >= 0)
+                        q[at(parent)] += q[at(v)] << lift(v, parent);
+            }
+        }
+        for (int i = 0; i < size; ++i)
+            for (int k = 0; k < size; ++k) {
+                const LineWeight m = meets[static_cast<std::size_t>(i * size + k)];
+                if (m == 0)
+                    continue;
+                const std::vector<uint64_t> &qk = up[static_cast<std::size_t>(k)];
+                for (int v : reached[static_cast<std::size_t>(i)]) {
+                    if (v >= begin || fromSire[at(v)] == 0)
+                        continue;
+                    const LineWeight mv = m * up[static_cast<std::size_t>(i)][at(v)];
+                    const int a = groupBegin[at(v)];
+                    int b = a;
+                    while (b < n && table.animal(b) == table.animal(a))
+                        ++b;
+                    for (int w = a; w < b; ++w)
+                        if (qk[at(w)] != 0 && fromDam[at(w)] != 0)
+                            below[pairsAt[at(a)] + static_cast<std::size_t>((v - a) * (b - a) + (w - a))] += mv * qk[at(w)];
+                }
+            }
+        for (int i = 0; i < size; ++i)
+            for (int v : reached[static_cast<std::size_t>(i)])
+                up[static_cast<std::size_t>(i)][at(v)] = 0;
+        end = begin;
+    }
+    return parts;
+}
 
 // Wright's sum itself, for the generations a pedigree's places can be listed in: every line up
 // from the sire and from the dam within the generations is a place (at most 2^generations a side),
@@ -649,55 +851,14 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
             return result;
         }
     }
-    TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}});
-    const int s = table.root(0);
-    const int d = table.root(1);
-    result.coi = table.kinship(s, d);
-
-    // Each common ancestor's part: how much of the kinship recursion from (sire, dam) ends in a
-    // pair of two tags of one animal, times its (1 + F) / 2. Pairs are taken youngest first, so
-    // every share has arrived before it is passed on to the pairs of the younger one's parents.
-    const int n = table.count();
-    std::vector<std::vector<std::pair<int, double>>> pending(static_cast<std::size_t>(n));
-    std::vector<double> meets(static_cast<std::size_t>(n), 0.0);
-    std::vector<double> merged(static_cast<std::size_t>(n), 0.0);
-    std::vector<int> olders;
-    pending[static_cast<std::size_t>(std::max(s, d))].push_back({std::min(s, d), 1.0});
-    for (int younger = n - 1; younger >= 0; --younger) {
-        olders.clear();
-        for (const auto &[older, share] : pending[static_cast<std::size_t>(younger)]) {
-            if (merged[static_cast<std::size_t>(older)] == 0.0)
-                olders.push_back(older);
-            merged[static_cast<std::size_t>(older)] += share;
-        }
-        std::vector<std::pair<int, double>>().swap(pending[static_cast<std::size_t>(younger)]);
-        for (int older : olders) {
-            const double share = merged[static_cast<std::size_t>(older)];
-            merged[static_cast<std::size_t>(older)] = 0.0;
-            if (table.animal(older) == table.animal(younger)) {
-                meets[static_cast<std::size_t>(older)] += share; // the smaller tag comes first
-                continue;
-            }
-            for (int parent : {table.sire(younger), table.dam(younger)}) {
-                if (parent < 0)
-                    continue;
-                pending[static_cast<std::size_t>(std::max(parent, older))].push_back({std::min(parent, older), 0.5 * share});
-            }
-        }
-    }
-    std::unordered_map<int, std::size_t> byAnimal;
-    for (int a = 0; a < n; ++a) {
-        const double share = meets[static_cast<std::size_t>(a)];
-        if (share <= 0.0)
-            continue;
-        const int animal = table.animal(a);
-        const double part = share * table.self(a);
-        const auto [it, added] = byAnimal.emplace(animal, result.commonAncestors.size());
-        if (added)
-            fillAncestor(animal, part);
-        else
-            result.commonAncestors[it->second].contribution += part;
-    }
+    // Past the PlaceCoi's generations (or where its pairs of places grow too many): the kinship
+    // in the form L W L', and the parts by first meetings on the places of the pedigree.
+    generations = std::min(generations, kMaxGenerations);
+    CutKinship cut(kennel, nullptr);
+    result.coi = cut.kinship(sire, generations - 1, dam, generations - 1);
+    const TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}});
+    for (const auto &[animal, part] : firstMeetingParts(table, generations - 1, cut))
+        fillAncestor(animal, part);
     sortAncestors();
     return result;
 }
@@ -803,16 +964,9 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     for (int i = 0; i < kennel.animalCount(); ++i)
         every[static_cast<std::size_t>(i)] = i;
     const SlotCounts slots(kennel, every, generations);
-    // Dogs by depth, so that those bred at the same time follow each other and share the memo.
-    std::vector<int> order;
-    for (int dog = 0; dog < kennel.size(); ++dog)
-        order.push_back(dog);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return kennel.animalDepth(a) < kennel.animalDepth(b); });
-    // About 1 KB a dog for the memo (32 bytes an entry), and never less than a few MB.
-    KennelCutKinship cut(kennel, full, std::max<std::size_t>(static_cast<std::size_t>(kennel.size()) * 32, 1u << 17));
+    CutKinship cut(kennel, &full);
     PlaceCoi places(kennel, &full);
-    for (int dog : order) {
+    for (int dog = 0; dog < kennel.size(); ++dog) {
         DogCoi &out = result[static_cast<std::size_t>(dog)];
         const int sire = kennel.animalSire(dog);
         const int dam = kennel.animalDam(dog);
@@ -829,13 +983,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
                 continue;
             }
         }
-        if (generations > kMaxGenerations) {
-            TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}}, &full);
-            out.coi = table.kinship(table.root(0), table.root(1));
-            continue;
-        }
-        out.coi = cut.kinship(sire, generations - 1, dam, generations - 1);
-        cut.keepWithinBudget();
+        out.coi = cut.inbreeding(dog, std::min(generations, kMaxGenerations));
     }
     return result;
 }

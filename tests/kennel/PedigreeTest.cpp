@@ -442,3 +442,110 @@ TEST(CutCoi, HalfSiblingsByAnOutsideStudDogShareHim)
     EXPECT_DOUBLE_EQ(litter.commonAncestors[0].contribution, 0.125);
     EXPECT_DOUBLE_EQ(litter.completeness5, 6.0 / 62.0) << "both parents, the stud dog twice and the two dams";
 }
+
+namespace {
+
+// The kinship of tagged animals by the recursion as it is defined, memoised by the pair of tagged
+// animals (so only for small kennels): for a younger than b (later in the order), f(a, b) is the mean
+// of f(parent of a one tag lower, b) over a's known parents, 0 when a's tag is 0; two tags of one
+// animal are that animal, f = (1 + F) / 2 with F over the smaller tag.
+class TaggedRecursion {
+public:
+    TaggedRecursion(const Parents &pedigree, const std::vector<std::string> &order) : m_sire(order.size(), -1), m_dam(order.size(), -1)
+    {
+        std::map<std::string, int> index;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            index[order[i]] = static_cast<int>(i);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto &[sire, dam] = pedigree.at(order[i]);
+            if (!sire.empty())
+                m_sire[i] = index.at(sire);
+            if (!dam.empty())
+                m_dam[i] = index.at(dam);
+        }
+    }
+    double coi(int animal, int generations) { return kinship(m_sire[std::size_t(animal)], generations - 1, m_dam[std::size_t(animal)], generations - 1); }
+
+private:
+    double kinship(int a, int ta, int b, int tb)
+    {
+        if (a < 0 || b < 0)
+            return 0.0;
+        if (a == b)
+            return 0.5 * (1.0 + coi(a, std::min(ta, tb)));
+        if (a < b) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+        }
+        if (ta <= 0)
+            return 0.0;
+        const uint64_t key = (uint64_t(a) << 40) | (uint64_t(ta) << 32) | (uint64_t(b) << 8) | uint64_t(tb);
+        const auto it = m_memo.find(key);
+        if (it != m_memo.end())
+            return it->second;
+        const double value = 0.5 * (kinship(m_sire[std::size_t(a)], ta - 1, b, tb) + kinship(m_dam[std::size_t(a)], ta - 1, b, tb));
+        m_memo[key] = value;
+        return value;
+    }
+    std::vector<int> m_sire, m_dam;
+    std::map<uint64_t, double> m_memo;
+};
+
+// A deep random kennel: generations of six, each parent from one to three generations back (so an
+// ancestor is met at many different tags), now and then unknown.
+Parents deepRandomPedigree(unsigned seed, std::vector<std::string> &order)
+{
+    std::srand(seed);
+    Parents pedigree;
+    order.clear();
+    const int perGeneration = 6;
+    for (int i = 0; i < 20 * perGeneration; ++i) {
+        const int generation = i / perGeneration;
+        const auto parent = [&]() -> std::string {
+            if (generation == 0 || std::rand() % 12 == 0)
+                return "";
+            const int back = std::min(generation, 1 + std::rand() % 3);
+            return "A" + std::to_string((generation - back) * perGeneration + std::rand() % perGeneration);
+        };
+        const std::string sire = parent();
+        std::string dam = parent();
+        if (dam == sire)
+            dam.clear();
+        order.push_back("A" + std::to_string(i));
+        pedigree[order.back()] = {sire, dam};
+    }
+    return pedigree;
+}
+
+} // namespace
+
+// Deep kennels at generations where an ancestor has many tags: the COI of every dog and of each
+// pedigree against the recursion on tagged pairs, and the common ancestors' parts add up to it.
+TEST(CutCoi, DeepRandomKennelsAgreeWithTheTaggedRecursion)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::vector<std::string> order;
+        const Parents pedigree = deepRandomPedigree(seed, order);
+        const Kennel kennel(kennelOf(pedigree, order));
+        TaggedRecursion recursion(pedigree, order);
+        for (int generations : {3, 8, 13, 18, 25, 40}) {
+            const std::vector<DogCoi> every = coiOfEveryDog(kennel, generations);
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                const int dog = indexOf(kennel, order[i]);
+                const double expected = recursion.coi(static_cast<int>(i), generations);
+                const std::string what = "seed " + std::to_string(seed) + ", " + order[i] + ", " + std::to_string(generations);
+                ASSERT_NEAR(every[static_cast<std::size_t>(dog)].coi, expected, 1e-12) << what << " (every dog)";
+                if (i % 7 != 0)
+                    continue;
+                const Inbreeding f = inbreedingOf(kennel, dog, generations);
+                ASSERT_NEAR(f.coi, expected, 1e-12) << what;
+                double sum = 0.0;
+                for (const CommonAncestor &a : f.commonAncestors) {
+                    EXPECT_GT(a.contribution, 0.0) << what << ": " << a.name;
+                    sum += a.contribution;
+                }
+                EXPECT_NEAR(sum, f.coi, 1e-12) << what << ": the parts add up to the COI";
+            }
+        }
+    }
+}
