@@ -4,12 +4,13 @@
 // Run: build/bench/bench_kennel
 // The records are generated once into a temporary folder and removed at the end.
 //
-// The big kennels (benchmarks named Big...): 100,000 related dogs over 25 generations, and 10,000
-// dogs over 50 generations with 20 sires to a generation, each generated once into
+// The big kennels (benchmarks named Big...): 100,000 related dogs over 25 generations, 10,000 dogs
+// over 50 generations with 20 sires to a generation, and 1,008 dogs over 84 generations with 3 sires
+// to a generation, each generated once into
 // $VELMARO_BENCH_BIG_DIR (default /tmp/velmaro-bench-big) and kept there for the next run:
 //   build/bench/bench_kennel --benchmark_filter=Big
-// Each figure there (every dog's COI at 10 generations and over every generation, one pedigree at
-// 40) is measured with the cold scan of the same folder and the bare TinyXML loop in the same run.
+// Each figure there (every dog's COI at 10 and 40 generations and over every generation, one
+// pedigree at 40) is measured with the cold scan of the same folder and the bare TinyXML loop in the same run.
 #include "kennel/KennelFilter.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
@@ -277,16 +278,29 @@ BigKennel &big10k50()
     return k;
 }
 
-BigKennel &bigOf(const benchmark::State &state) { return state.range(0) == 0 ? big100k() : big10k50(); }
+// A small kennel bred deep: where the pairs of ancestors once grew past every budget.
+BigKennel &big1k84()
+{
+    static BigKennel k("k1k-84g-3sires", 1008, 12, 3);
+    return k;
+}
 
-void setBigLabel(benchmark::State &state) { state.SetLabel(state.range(0) == 0 ? "100k dogs, 25 generations" : "10k dogs, 50 generations, 20 sires"); }
+BigKennel &bigOf(int which) { return which == 0 ? big100k() : which == 1 ? big10k50() : big1k84(); }
+BigKennel &bigOf(const benchmark::State &state) { return bigOf(static_cast<int>(state.range(0))); }
+
+void setBigLabel(benchmark::State &state)
+{
+    static const char *const labels[] = {"100k dogs, 25 generations", "10k dogs, 50 generations, 20 sires",
+                                         "1k dogs, 84 generations, 3 sires"};
+    state.SetLabel(labels[state.range(0)]);
+}
 
 const Kennel &bigLinked(int which)
 {
-    static std::unique_ptr<Kennel> kennels[2];
+    static std::unique_ptr<Kennel> kennels[3];
     if (!kennels[which]) {
         KennelScanOptions options;
-        kennels[which] = std::make_unique<Kennel>(scanKennel(which == 0 ? big100k().folder : big10k50().folder, options).dogs);
+        kennels[which] = std::make_unique<Kennel>(scanKennel(bigOf(which).folder, options).dogs);
     }
     return *kennels[which];
 }
@@ -301,7 +315,7 @@ void BM_BigBareTinyXmlLoadFileLoop(benchmark::State &state)
             benchmark::DoNotOptimize(document.LoadFile(file.c_str()));
         }
 }
-BENCHMARK(BM_BigBareTinyXmlLoadFileLoop)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigBareTinyXmlLoadFileLoop)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The baseline of the COI goals: the cold scan of the folder on every core, and linking its dogs.
 void BM_BigColdScanAndLink(benchmark::State &state)
@@ -313,7 +327,7 @@ void BM_BigColdScanAndLink(benchmark::State &state)
         benchmark::DoNotOptimize(kennel.animalCount());
     }
 }
-BENCHMARK(BM_BigColdScanAndLink)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigColdScanAndLink)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every dog's COI and completeness at once, at 10 generations and over every generation; the peak
 // memory it adds beyond the linked kennel, per dog, as a counter.
@@ -336,7 +350,10 @@ void everyDogsCoi(benchmark::State &state, int generations)
 }
 
 void BM_BigEveryDogsCoiTenGenerations(benchmark::State &state) { everyDogsCoi(state, 10); }
-BENCHMARK(BM_BigEveryDogsCoiTenGenerations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigEveryDogsCoiTenGenerations)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BigEveryDogsCoiFortyGenerations(benchmark::State &state) { everyDogsCoi(state, kMaxGenerations); }
+BENCHMARK(BM_BigEveryDogsCoiFortyGenerations)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BigEveryDogsCoiEveryGeneration(benchmark::State &state) { everyDogsCoi(state, 1 << 20); }
 BENCHMARK(BM_BigEveryDogsCoiEveryGeneration)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -360,7 +377,7 @@ void BM_BigOnePedigreeFortyGenerations(benchmark::State &state)
     state.counters["coi"] = coi;
     state.counters["peakBytesPerDog"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss) * 1024.0 / kennel.size();
 }
-BENCHMARK(BM_BigOnePedigreeFortyGenerations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigOnePedigreeFortyGenerations)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

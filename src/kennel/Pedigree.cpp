@@ -217,191 +217,144 @@ private:
 // the recursion as long as the pairs of lines leaving two tags of j give back (1 + F_j(m)) / 2, the
 // kinship of two tags of one animal; W_j is exactly what makes them do so, and only two different
 // tags of one animal need the cross terms.
-// The kinship of the parents of j at tags (a, b) is memoised by (j, a, b); each costs one walk up
-// from both parents (their ancestors within a and b generations, with the weight of their lines by
-// length), so the work is (triples asked for) x (ancestors within their generations), polynomial in
-// animals x generations, and memory one entry per triple.
-class CutKinship {
+// It is computed by Colleau's indirect method on the places of a pedigree (each animal with a tag):
+// one column K e of the kinships of a place
+// costs a pass up from it (L' e), the blocks of W of the animals it reaches, and a pass down through
+// the places (L). The places that are a sire are taken oldest first; the column of each gives the
+// kinship of that sire place with the dam place of each of its offspring's places and with the dam
+// places of the other tags of those offspring, which are all that W of the offspring asks for
+// (their F, and the cross terms of two tags of one animal). Work: (sire places) x (places).
+class TaggedColleau {
 public:
-    CutKinship(const Kennel &kennel, const std::vector<double> *full)
-        : m_kennel(kennel), m_full(full), m_memo(1024),
-          m_weight(static_cast<std::size_t>(kennel.animalCount()), 0.0),
-          m_weightStamp(static_cast<std::size_t>(kennel.animalCount()), 0),
-          m_chainStamp(static_cast<std::size_t>(kennel.animalCount()), 0),
-          m_chainHead(static_cast<std::size_t>(kennel.animalCount()), -1)
+    explicit TaggedColleau(const TaggedPedigree &table) : m_table(table), m_n(table.count())
     {
-    }
-
-    // The kinship of animal x with a generations known above it and animal y with b.
-    double kinship(int x, int a, int y, int b)
-    {
-        if (x == kNoDog || y == kNoDog || a < 0 || b < 0)
-            return 0.0;
-        a = std::min(a, m_kennel.animalDepth(x));
-        b = std::min(b, m_kennel.animalDepth(y));
-        walkUp(x, a, m_fromX);
-        ++m_chain;
-        m_chainNext.resize(m_fromX.size());
-        for (std::size_t i = 0; i < m_fromX.size(); ++i) {
-            const auto animal = static_cast<std::size_t>(m_fromX[i].animal);
-            if (m_chainStamp[animal] != m_chain) {
-                m_chainStamp[animal] = m_chain;
-                m_chainHead[animal] = -1;
+        const auto n = static_cast<std::size_t>(m_n);
+        m_groupBegin.resize(n);
+        m_groupEnd.resize(n);
+        m_crossAt.resize(n);
+        std::size_t cross = 0;
+        for (int i = 0; i < m_n; ++i) {
+            m_groupBegin[at(i)] = i > 0 && table.animal(i - 1) == table.animal(i) ? m_groupBegin[at(i - 1)] : i;
+            if (i + 1 == m_n || table.animal(i + 1) != table.animal(i)) {
+                const int begin = m_groupBegin[at(i)];
+                const auto size = static_cast<std::size_t>(i + 1 - begin);
+                for (int j = begin; j <= i; ++j) {
+                    m_groupEnd[at(j)] = i + 1;
+                    m_crossAt[at(j)] = cross;
+                }
+                cross += size * size;
             }
-            m_chainNext[i] = m_chainHead[animal];
-            m_chainHead[animal] = static_cast<int>(i);
         }
-        walkUp(y, b, m_fromY);
-        // The pairs of lines are gathered first: W may walk up again for the parents' kinship.
-        if (m_matches.size() <= m_level)
-            m_matches.emplace_back();
-        std::vector<Match> &matches = m_matches[m_level];
-        matches.clear();
-        for (const Entry &e : m_fromY) {
-            const auto animal = static_cast<std::size_t>(e.animal);
-            if (m_chainStamp[animal] != m_chain)
+        m_cross.assign(cross, 0.0);
+        m_f.assign(n, 0.0);
+        m_up.assign(n, 0.0);
+        m_own.assign(n, 0.0);
+        m_down.assign(n, 0.0);
+        // The offspring places of each sire place whose dam is known, and how far down its column goes.
+        std::vector<int> last(n, -1);
+        std::vector<int> firstChild(n, -1), nextChild(n, -1);
+        for (int i = m_n - 1; i >= 0; --i) {
+            const int sire = table.sire(i);
+            if (sire < 0 || table.dam(i) < 0)
                 continue;
-            const int depth = m_kennel.animalDepth(e.animal);
-            for (int i = m_chainHead[animal]; i >= 0; i = m_chainNext[static_cast<std::size_t>(i)]) {
-                const Entry &f = m_fromX[static_cast<std::size_t>(i)];
-                matches.push_back({e.animal, std::min(a - f.length, depth), std::min(b - e.length, depth), f.weight * e.weight});
+            nextChild[at(i)] = firstChild[at(sire)];
+            firstChild[at(sire)] = i;
+            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
+                last[at(sire)] = std::max(last[at(sire)], table.dam(j));
+        }
+        for (int sigma = 0; sigma < m_n; ++sigma) {
+            if (firstChild[at(sigma)] < 0)
+                continue;
+            column(sigma, last[at(sigma)]);
+            for (int i = firstChild[at(sigma)]; i >= 0; i = nextChild[at(i)]) {
+                const int begin = m_groupBegin[at(i)];
+                const int size = m_groupEnd[at(i)] - begin;
+                for (int j = begin; j < m_groupEnd[at(i)]; ++j)
+                    if (table.dam(j) >= 0)
+                        m_cross[m_crossAt[at(i)] + static_cast<std::size_t>((i - begin) * size + (j - begin))] = m_down[at(table.dam(j))];
+                m_f[at(i)] = m_down[at(table.dam(i))];
             }
         }
-        ++m_level;
-        double value = 0.0;
-        for (const Match &match : matches)
-            value += match.weight * within(match.animal, match.t1, match.t2);
-        --m_level;
-        return value;
     }
 
-    // F of an animal with the given generations known above it.
-    double inbreeding(int animal, int generations)
+    // F of the animal at a place (the kinship of its sire and dam places).
+    double inbreeding(int place) const { return m_f[at(place)]; }
+
+    // The kinship of two places.
+    double kinship(int a, int b)
     {
-        if (animal == kNoDog)
+        if (a < 0 || b < 0)
             return 0.0;
-        const int depth = m_kennel.animalDepth(animal);
-        generations = std::min(generations, depth);
-        if (generations <= 0 || m_kennel.animalSire(animal) == kNoDog || m_kennel.animalDam(animal) == kNoDog)
-            return 0.0;
-        if (m_full && generations == depth)
-            return (*m_full)[static_cast<std::size_t>(animal)];
-        return parents(animal, generations - 1, generations - 1);
+        column(a, b);
+        return m_down[at(b)];
     }
-
-    std::size_t memoSize() const { return m_memo.size(); }
-    void clear() { m_memo.clear(); }
 
 private:
-    // The kinship of j's sire at tag a and its dam at tag b.
-    double parents(int j, int a, int b)
+    static std::size_t at(int place) { return static_cast<std::size_t>(place); }
+
+    double cross(int i1, int i2) const
     {
-        const int sire = m_kennel.animalSire(j);
-        const int dam = m_kennel.animalDam(j);
-        if (sire == kNoDog || dam == kNoDog)
-            return 0.0;
-        a = std::min(a, m_kennel.animalDepth(sire));
-        b = std::min(b, m_kennel.animalDepth(dam));
-        if (m_full && a == m_kennel.animalDepth(sire) && b == m_kennel.animalDepth(dam))
-            return (*m_full)[static_cast<std::size_t>(j)];
-        const uint64_t key = (static_cast<uint64_t>(j) << 32) | (static_cast<uint64_t>(a) << 16) | static_cast<uint64_t>(b);
-        bool found = false;
-        const std::size_t at = m_memo.slot(key, found);
-        if (found)
-            return m_memo.value(at);
-        const double value = kinship(sire, a, dam, b);
-        m_memo.put(key, value);
-        return value;
+        const int begin = m_groupBegin[at(i1)];
+        const int size = m_groupEnd[at(i1)] - begin;
+        return m_cross[m_crossAt[at(i1)] + static_cast<std::size_t>((i1 - begin) * size + (i2 - begin))];
     }
 
-    // What animal j adds of its own to the kinship of two lines that end in it at tags t1 and t2.
-    double within(int j, int t1, int t2)
+    // W of two places of one animal.
+    double within(int i1, int i2) const
     {
-        const int m = std::min(t1, t2);
-        if (m <= 0)
+        const int t1 = m_table.remaining(i1);
+        const int t2 = m_table.remaining(i2);
+        const int deeper = t1 <= t2 ? i1 : i2;
+        if (std::min(t1, t2) <= 0)
             return 0.5;
-        const int sire = m_kennel.animalSire(j);
-        const int dam = m_kennel.animalDam(j);
+        const int sire = m_table.sire(deeper);
+        const int dam = m_table.dam(deeper);
         double value = 0.5;
-        if (sire != kNoDog)
-            value -= 0.125 * (1.0 + inbreeding(sire, m - 1));
-        if (dam != kNoDog)
-            value -= 0.125 * (1.0 + inbreeding(dam, m - 1));
-        if (t1 != t2 && sire != kNoDog && dam != kNoDog)
-            value += 0.5 * inbreeding(j, m) - 0.25 * (parents(j, t1 - 1, t2 - 1) + parents(j, t2 - 1, t1 - 1));
+        if (sire >= 0)
+            value -= 0.125 * (1.0 + m_f[at(sire)]);
+        if (dam >= 0)
+            value -= 0.125 * (1.0 + m_f[at(dam)]);
+        if (t1 != t2 && sire >= 0 && dam >= 0)
+            value += 0.5 * m_f[at(deeper)] - 0.25 * (cross(i1, i2) + cross(i2, i1));
         return value;
     }
 
-    struct Entry {
-        int animal;
-        int length;
-        double weight; // (1/2)^length times the number of lines of that length
-    };
-    struct Match {
-        int animal;
-        int t1;
-        int t2;
-        double weight;
-    };
-
-    // The animals within the generations above root, each with the weight of its lines by length,
-    // one generation at a time.
-    void walkUp(int root, int generations, std::vector<Entry> &out)
+    // The column of place sigma, down to place last: m_down.
+    void column(int sigma, int last)
     {
-        out.clear();
-        const uint32_t first = nextStamp();
-        m_weightStamp[static_cast<std::size_t>(root)] = first;
-        m_weight[static_cast<std::size_t>(root)] = 1.0;
-        m_frontier.assign(1, root);
-        for (int length = 0; !m_frontier.empty(); ++length) {
-            const std::size_t begin = out.size();
-            for (int animal : m_frontier)
-                out.push_back({animal, length, m_weight[static_cast<std::size_t>(animal)]});
-            m_frontier.clear();
-            if (length == generations)
-                break;
-            const uint32_t next = nextStamp();
-            for (std::size_t i = begin; i < out.size(); ++i) {
-                const Entry e = out[i];
-                for (int parent : {m_kennel.animalSire(e.animal), m_kennel.animalDam(e.animal)}) {
-                    if (parent == kNoDog)
-                        continue;
-                    const auto p = static_cast<std::size_t>(parent);
-                    if (m_weightStamp[p] != next) {
-                        m_weightStamp[p] = next;
-                        m_weight[p] = 0.0;
-                        m_frontier.push_back(parent);
-                    }
-                    m_weight[p] += 0.5 * e.weight;
-                }
-            }
+        const int end = std::max(last + 1, m_groupEnd[at(sigma)]);
+        std::fill(m_up.begin(), m_up.begin() + sigma + 1, 0.0);
+        std::fill(m_own.begin(), m_own.begin() + end, 0.0);
+        m_up[at(sigma)] = 1.0;
+        for (int i = sigma; i >= 0; --i) {
+            const double share = m_up[at(i)];
+            if (share == 0.0)
+                continue;
+            for (int parent : {m_table.sire(i), m_table.dam(i)})
+                if (parent >= 0)
+                    m_up[at(parent)] += 0.5 * share;
+            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
+                m_own[at(j)] += within(j, i) * share;
+        }
+        for (int i = 0; i < end; ++i) {
+            double value = m_own[at(i)];
+            for (int parent : {m_table.sire(i), m_table.dam(i)})
+                if (parent >= 0)
+                    value += 0.5 * m_down[at(parent)];
+            m_down[at(i)] = value;
         }
     }
 
-    uint32_t nextStamp()
-    {
-        if (++m_stamp == 0) {
-            std::fill(m_weightStamp.begin(), m_weightStamp.end(), 0);
-            m_stamp = 1;
-        }
-        return m_stamp;
-    }
-
-    const Kennel &m_kennel;
-    const std::vector<double> *m_full;
-    PairMemo m_memo;
-    std::vector<double> m_weight;
-    std::vector<uint32_t> m_weightStamp;
-    uint32_t m_stamp = 0;
-    std::vector<uint64_t> m_chainStamp;
-    std::vector<int> m_chainHead;
-    std::vector<int> m_chainNext;
-    uint64_t m_chain = 0;
-    std::vector<Entry> m_fromX;
-    std::vector<Entry> m_fromY;
-    std::vector<int> m_frontier;
-    std::deque<std::vector<Match>> m_matches; // one list for each level of the recursion
-    std::size_t m_level = 0;
+    const TaggedPedigree &m_table;
+    int m_n;
+    std::vector<int> m_groupBegin;
+    std::vector<int> m_groupEnd;
+    std::vector<std::size_t> m_crossAt;
+    std::vector<double> m_cross; // the kinship of the sire place of one tag and the dam place of another
+    std::vector<double> m_f;
+    std::vector<double> m_up;
+    std::vector<double> m_own;
+    std::vector<double> m_down;
 };
 
 // Whole numbers wide enough for the weight of pairs of lines over kMaxGenerations, exactly.
@@ -416,7 +369,7 @@ __extension__ typedef unsigned __int128 LineWeight;
 // (a line of length n to a place with tag t weighs 2^(top - t - n)), so that an ancestor whose every
 // pair of lines meets earlier comes out exactly 0 and is not listed. Work: every common ancestor's
 // ancestors within the pedigree.
-std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &table, int top, CutKinship &cut)
+std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &table, int top, const TaggedColleau &kinship)
 {
     const int n = table.count();
     const auto at = [](int node) { return static_cast<std::size_t>(node); };
@@ -475,7 +428,8 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
                     continue;
                 const int ti = table.remaining(begin + i);
                 const int tk = table.remaining(begin + k);
-                part += std::ldexp(static_cast<double>(m), -(2 * top - ti - tk)) * (1.0 + cut.inbreeding(animal, std::min(ti, tk)));
+                const double f = kinship.inbreeding(ti <= tk ? begin + i : begin + k);
+                part += std::ldexp(static_cast<double>(m), -(2 * top - ti - tk)) * (1.0 + f);
             }
         parts.emplace_back(animal, 0.5 * part);
         // The lines from each place of B to every place above it, youngest first.
@@ -854,10 +808,10 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
     // Past the PlaceCoi's generations (or where its pairs of places grow too many): the kinship
     // in the form L W L', and the parts by first meetings on the places of the pedigree.
     generations = std::min(generations, kMaxGenerations);
-    CutKinship cut(kennel, nullptr);
-    result.coi = cut.kinship(sire, generations - 1, dam, generations - 1);
     const TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}});
-    for (const auto &[animal, part] : firstMeetingParts(table, generations - 1, cut))
+    TaggedColleau kinship(table);
+    result.coi = kinship.kinship(table.root(0), table.root(1));
+    for (const auto &[animal, part] : firstMeetingParts(table, generations - 1, kinship))
         fillAncestor(animal, part);
     sortAncestors();
     return result;
@@ -964,8 +918,8 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     for (int i = 0; i < kennel.animalCount(); ++i)
         every[static_cast<std::size_t>(i)] = i;
     const SlotCounts slots(kennel, every, generations);
-    CutKinship cut(kennel, &full);
     PlaceCoi places(kennel, &full);
+    std::vector<std::pair<int, int>> cut; // the dogs left to the kinship on their places
     for (int dog = 0; dog < kennel.size(); ++dog) {
         DogCoi &out = result[static_cast<std::size_t>(dog)];
         const int sire = kennel.animalSire(dog);
@@ -983,7 +937,13 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
                 continue;
             }
         }
-        out.coi = cut.inbreeding(dog, std::min(generations, kMaxGenerations));
+        cut.emplace_back(dog, std::min(generations, kMaxGenerations));
+    }
+    if (!cut.empty()) {
+        const TaggedPedigree table(kennel, cut);
+        const TaggedColleau kinship(table);
+        for (std::size_t i = 0; i < cut.size(); ++i)
+            result[static_cast<std::size_t>(cut[i].first)].coi = kinship.inbreeding(table.root(i));
     }
     return result;
 }
