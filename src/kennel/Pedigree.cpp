@@ -400,7 +400,7 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
     std::vector<LineWeight> below(pairs, 0); // pairs of lines through an earlier first meeting
     std::vector<std::vector<uint64_t>> up;    // lines from a place of B to each place above it
     std::vector<std::vector<int>> reached;
-    std::vector<char> seen(at(n), 0);
+    std::vector<uint64_t> pending(at(n) / 64 + 1, 0);
     std::vector<LineWeight> meets;
     std::vector<std::pair<int, double>> parts;
     for (int end = n; end > 0;) {
@@ -438,24 +438,25 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
             reached.resize(static_cast<std::size_t>(size));
         }
         for (int i = 0; i < size; ++i) {
+            // Parents are numbered before their offspring: the next place to take is the highest
+            // one reached and not yet taken, found in a bit set of the places.
             std::vector<int> &list = reached[static_cast<std::size_t>(i)];
             std::vector<uint64_t> &q = up[static_cast<std::size_t>(i)];
-            list.assign(1, begin + i);
-            seen[at(begin + i)] = 1;
-            for (std::size_t j = 0; j < list.size(); ++j)
-                for (int parent : {table.sire(list[j]), table.dam(list[j])})
-                    if (parent >= 0 && !seen[at(parent)]) {
-                        seen[at(parent)] = 1;
-                        list.push_back(parent);
-                    }
-            std::sort(list.begin(), list.end(), std::greater<int>());
+            list.clear();
             q[at(begin + i)] = 1;
-            for (int v : list) {
-                seen[at(v)] = 0;
-                for (int parent : {table.sire(v), table.dam(v)})
-                    if (parent >= 0)
-                        q[at(parent)] += q[at(v)] << lift(v, parent);
-            }
+            pending[at(begin + i) / 64] |= uint64_t{1} << (at(begin + i) % 64);
+            for (std::size_t word = at(begin + i) / 64 + 1; word-- > 0;)
+                while (pending[word] != 0) {
+                    const int bit = 63 - __builtin_clzll(pending[word]);
+                    pending[word] &= ~(uint64_t{1} << bit);
+                    const int v = static_cast<int>(word * 64) + bit;
+                    list.push_back(v);
+                    for (int parent : {table.sire(v), table.dam(v)})
+                        if (parent >= 0) {
+                            q[at(parent)] += q[at(v)] << lift(v, parent);
+                            pending[at(parent) / 64] |= uint64_t{1} << (at(parent) % 64);
+                        }
+                }
         }
         for (int i = 0; i < size; ++i)
             for (int k = 0; k < size; ++k) {
