@@ -16,6 +16,7 @@ int runExport(const Arguments &args);
 int runKennel(const Arguments &args);
 int runPedigree(const Arguments &args);
 int runMating(const Arguments &args);
+int runLitter(const Arguments &args);
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;

@@ -16,6 +16,7 @@ constexpr const char *kUsage =
     "       velmaro-cli kennel DIR [--json | --csv] [--generations N] [--cache CACHEDIR]\n"
     "       velmaro-cli pedigree DIR DOG [--generations N] [--json] [--html OUT.html] [--cache CACHEDIR]\n"
     "       velmaro-cli mating DIR SIRE DAM [--generations N] [--json] [--cache CACHEDIR]\n"
+    "       velmaro-cli litter DIR SIRE DAM --born DATE --pup NAME:SEX[:COLOR]... [--cache CACHEDIR]\n"
     "       velmaro-cli --help | --version\n";
 
 } // namespace
@@ -43,6 +44,8 @@ int main(int argc, char **argv)
         return runPedigree(args);
     if (command == "mating")
         return runMating(args);
+    if (command == "litter")
+        return runLitter(args);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return kExitOk;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -341,6 +342,27 @@ SaveResult refreshBackup(const std::string &path, const struct stat &old)
     return {};
 }
 
+// Puts the temporary file at target only where nothing is: a rename that refuses to replace, or
+// where the file system has none, a second link removed again afterwards.
+SaveResult putNewInPlace(const std::string &temp, const std::string &target)
+{
+    int error = 0;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    error = errno;
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+        if (::link(temp.c_str(), target.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return {};
+        }
+        error = errno;
+    }
+    ::unlink(temp.c_str());
+    if (error == EEXIST)
+        return failure(SaveOutcome::ReplaceFailed, kFileExistsReason);
+    return failure(SaveOutcome::ReplaceFailed, systemReason(error));
+}
+
 } // namespace
 
 bool isTemporaryNameOf(const std::string &name, const std::string &fileName)
@@ -407,7 +429,10 @@ SaveResult replaceFileAtomically(const std::string &path, std::string_view conte
         return failure(SaveOutcome::TempNotCreated, "a folder stands where the temporary file belongs");
 
     struct stat old {};
-    const bool hasOld = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool present = ::lstat(target.c_str(), &old) == 0;
+    if (options.createOnly && present)
+        return failure(SaveOutcome::ReplaceFailed, kFileExistsReason);
+    const bool hasOld = present && S_ISREG(old.st_mode);
 
     TempFile temp;
     SaveResult result = writeTemporary(temp, target, content, hasOld ? &old : nullptr, options);
@@ -422,6 +447,12 @@ SaveResult replaceFileAtomically(const std::string &path, std::string_view conte
         }
     }
 
+    if (options.createOnly) {
+        result = putNewInPlace(temp.path, target);
+        if (result.ok())
+            lock.sync();
+        return result;
+    }
     if (::rename(temp.path.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.path.c_str());

@@ -50,6 +50,10 @@ struct AtomicWriteOptions {
     // Asked now and then while the save waits for the folder: true ends the wait, and the save with
     // SaveOutcome::Cancelled. Once the save holds the folder it is no longer asked.
     std::function<bool()> cancelled;
+    // The save makes a new file and never replaces one: a file (or anything else) at the path, found
+    // once the folder is held or put there meanwhile by a program that does not take turns, fails
+    // the save with kFileExistsReason and is left as it was.
+    bool createOnly = false;
 };
 
 // The reason given when another save of the folder holds it past lockWaitMilliseconds.
@@ -63,6 +67,7 @@ inline constexpr int kStaleLockSeconds = 120;
 inline constexpr const char *kForeignLinkReason =
     "the path is a link that another user placed in a shared folder";
 inline constexpr const char *kNotRegularReason = "the path is not a regular file";
+inline constexpr const char *kFileExistsReason = "a file with this name already exists";
 
 // Temporary and backup names: the suffix is appended to the whole name. Each save writes to a
 // temporary file of its own, tempPathFor(path) followed by a unique ending; tempPathFor(path) itself

@@ -1,0 +1,166 @@
+// velmaro-cli litter, run as a breeder would run it on a folder of records.
+#include "record/RecordFile.h"
+#include "support/RunProgram.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+
+using namespace velmaro;
+using namespace velmaro::test;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeKennel(const TempFolder &dir)
+{
+    fs::create_directories(dir.file("k/girls"));
+    DogRecord max;
+    max.Name = "Max";
+    max.Registration = "M-1";
+    max.Gender = "M";
+    DogRecord bella;
+    bella.Name = "Bella";
+    bella.Registration = "F-1";
+    bella.Gender = "F";
+    bella.Breed = "Beagle";
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Max.dg4"), max).ok());
+    ASSERT_TRUE(saveRecordFile(dir.file("k/girls/Bella.dg4"), bella).ok());
+}
+
+std::map<std::string, std::string> treeState(const TempFolder &dir)
+{
+    std::map<std::string, std::string> state;
+    for (const auto &entry : fs::recursive_directory_iterator(dir.file("k")))
+        state[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path().string()) : "<dir>";
+    return state;
+}
+
+} // namespace
+
+TEST(CliLitter, WritesThePupsAndTheDamsRowAndReportsThemAsJson)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    const ProgramRun run = runCli({"litter", dir.file("k"), "M-1", "Bella", "--born", "2024-03-07", "--pup",
+                                   "Ace:M:Black:Tan", "--pup", "Bee:f"},
+                                  dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const json out = json::parse(run.out);
+    EXPECT_EQ(out["folder"], dir.file("k"));
+    EXPECT_EQ(out["born"], "03/07/2024");
+    EXPECT_EQ(out["sire"], (json{{"file", "Max.dg4"}, {"name", "Max"}, {"registration", "M-1"}}));
+    EXPECT_EQ(out["dam"]["file"], "girls/Bella.dg4");
+    EXPECT_EQ(out["pups"], (json::array({{{"file", "Ace.dg4"}, {"path", dir.file("k/Ace.dg4")}, {"name", "Ace"},
+                                          {"sex", "M"}, {"color", "Black:Tan"}, {"written", true}},
+                                         {{"file", "Bee.dg4"}, {"path", dir.file("k/Bee.dg4")}, {"name", "Bee"},
+                                          {"sex", "F"}, {"color", ""}, {"written", true}}})));
+    EXPECT_EQ(out["damRecord"],
+              (json{{"file", "girls/Bella.dg4"}, {"path", dir.file("k/girls/Bella.dg4")}, {"updated", true}}));
+    EXPECT_EQ(out["complete"], true);
+    EXPECT_FALSE(out.contains("failure"));
+
+    const RecordLoad ace = readRecordFile(dir.file("k/Ace.dg4"));
+    EXPECT_EQ(ace.record.Breed, "Beagle");
+    EXPECT_EQ(ace.record.Color, "Black:Tan");
+    EXPECT_EQ(ace.record.SireRegistration, "M-1");
+    EXPECT_EQ(ace.record.DamRegistration, "F-1");
+    const RecordLoad bella = readRecordFile(dir.file("k/girls/Bella.dg4"));
+    ASSERT_EQ(bella.record.Breeding.size(), 1u);
+    EXPECT_EQ(bella.record.Breeding[0], (BreedingRow{"", "Max", "03/07/2024", "", "2"}));
+    EXPECT_TRUE(fs::exists(dir.file("k/girls/Bella.dg4.bak")));
+
+    // The pups are dogs of the kennel now, linked to their parents.
+    const ProgramRun pedigree = runCli({"pedigree", dir.file("k"), "Ace.dg4", "--json"}, dir);
+    ASSERT_EQ(pedigree.exitCode, 0) << pedigree.err;
+    EXPECT_EQ(json::parse(pedigree.out)["tree"]["dam"]["file"], "girls/Bella.dg4");
+}
+
+TEST(CliLitter, BadUsageAndRefusalsWriteNothing)
+{
+    const struct {
+        std::vector<std::string> args; // after the folder
+        int exitCode;
+        std::string err; // the first line of the error output
+    } kCases[] = {
+        {{"Max", "Bella", "--pup", "Ace:M"}, 2, "velmaro-cli litter: --born is missing"},
+        {{"Max", "Bella", "--born", "03/07/2024"}, 2, "velmaro-cli litter: give each pup with --pup"},
+        {{"Max", "Bella", "--born", "03/07/2024", "--pup", "Ace"}, 2,
+         "velmaro-cli litter: --pup Ace: give it as NAME:SEX or NAME:SEX:COLOR"},
+        {{"Max", "--born", "03/07/2024", "--pup", "Ace:M"}, 2, "velmaro-cli litter: give the folder, the sire and the dam"},
+        {{"Max", "Bella", "--born", "03/07/2024", "--born", "03/08/2024", "--pup", "Ace:M"}, 2,
+         "velmaro-cli litter: --born is given more than once"},
+        {{"Max", "Bella", "--born", "03/07/2024", "--pup", "Ace:M", "--json"}, 2,
+         "velmaro-cli litter: unexpected argument '--json'"},
+        {{"Max", "Bella", "--born", "03/07/2024", "--pup"}, 2, "velmaro-cli litter: --pup needs a value"},
+        {{"Rex", "Bella", "--born", "03/07/2024", "--pup", "Ace:M"}, 1,
+         "velmaro-cli litter: sire \"Rex\": no readable dog of the kennel has this file, registration or name"},
+        {{"Max", "Max", "--born", "03/07/2024", "--pup", "Ace:M"}, 1,
+         "velmaro-cli litter: A dog cannot be mated with itself: \"Max\" was chosen as both sire and dam"},
+        {{"Bella", "Max", "--born", "03/07/2024", "--pup", "Ace:M"}, 1,
+         "velmaro-cli litter: The sire chosen, \"Bella\", is female by its record"},
+        {{"Max", "Bella", "--born", "31/12/2024", "--pup", "Ace:M"}, 1,
+         "velmaro-cli litter: The date born \"31/12/2024\" is not a day of the calendar; give it as MM/DD/YYYY"},
+        {{"Max", "Bella", "--born", "03/07/2024", "--pup", "Ace:M", "--pup", "Bee:X"}, 1,
+         "velmaro-cli litter: Pup 2 (\"Bee\"): the sex must be M or F, not \"X\""},
+        {{"Max", "Bella", "--born", "03/07/2024", "--pup", "max:M"}, 1,
+         "velmaro-cli litter: Pup 1 (\"max\"): \"Max.dg4\" already exists in the kennel folder; give the pup another "
+         "name"},
+        {{"Max", "Bella", "--born", "03/07/2024", "--pup", "girls:F"}, 1, ""}, // a folder without the extension is no clash
+    };
+    for (const auto &c : kCases) {
+        TempFolder dir;
+        writeKennel(dir);
+        std::vector<std::string> args{"litter", dir.file("k")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(args[2] + " " + args[3]);
+        const auto before = treeState(dir);
+        const ProgramRun run = runCli(args, dir);
+        if (c.err.empty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
+        EXPECT_EQ(run.out, "");
+        if (c.exitCode == 1)
+            EXPECT_NE(run.err.find("velmaro-cli litter: nothing was written\n"), std::string::npos)
+                << "a refusal says so";
+        else
+            EXPECT_NE(run.err.find("usage: velmaro-cli litter DIR SIRE DAM"), std::string::npos);
+        EXPECT_EQ(treeState(dir), before);
+    }
+}
+
+TEST(CliLitter, ADamsRecordThatCannotBeSavedIsReportedWithWhatWasWritten)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    fs::create_directory(dir.file("k/girls/Bella.dg4.bak"));
+    const ProgramRun run =
+        runCli({"litter", dir.file("k"), "Max", "F-1", "--born", "03/07/2024", "--pup", "Ace:M", "--pup", "Bee:F"}, dir);
+    EXPECT_EQ(run.exitCode, 1);
+    const json out = json::parse(run.out);
+    EXPECT_EQ(out["complete"], false);
+    EXPECT_EQ(out["pups"][0]["written"], true);
+    EXPECT_EQ(out["pups"][1]["written"], true);
+    EXPECT_EQ(out["damRecord"]["updated"], false);
+    EXPECT_EQ(out["failure"],
+              (json{{"file", "girls/Bella.dg4"}, {"reason", "a folder stands where the backup file belongs"}}));
+    EXPECT_EQ(run.err, "velmaro-cli litter: Every pup was written (Ace.dg4, Bee.dg4), but the dam's record "
+                       "\"girls/Bella.dg4\" could not be saved: a folder stands where the backup file belongs. Add the "
+                       "litter's breeding row to it by hand.\n");
+    EXPECT_TRUE(fs::exists(dir.file("k/Ace.dg4")));
+}
+
+TEST(CliLitter, HelpListsTheCommand)
+{
+    TempFolder dir;
+    const ProgramRun run = runCli({"--help"}, dir);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("velmaro-cli litter DIR SIRE DAM --born DATE --pup NAME:SEX[:COLOR]..."), std::string::npos);
+}
