@@ -5,7 +5,7 @@
 #include "record/RecordFile.h"
 #include "window/TfrmMain.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace velmaro;
 
@@ -51,7 +51,7 @@ void BM_WindowLoadRecordFile(benchmark::State &state)
         window.LoadRecordFile(file.path);
         QApplication::processEvents(); // the lists lay out and paint what a user would see
     }
-    state.counters["rows"] = double(window.findChild<QTreeWidget *>("lvwBreeding")->topLevelItemCount());
+    state.counters["rows"] = double(window.findChild<QTreeView *>("lvwBreeding")->model()->rowCount());
 }
 BENCHMARK(BM_WindowLoadRecordFile)->Unit(benchmark::kMillisecond);
 
@@ -63,12 +63,13 @@ void BM_DeleteEveryOtherBreedingRow(benchmark::State &state)
     bench::YesDialogs dialogs;
     TfrmMain window(file.folder.path() + "/", {}, bench::fixedClock, dialogs);
     window.show();
-    auto *list = window.findChild<QTreeWidget *>("lvwBreeding");
+    auto *list = window.findChild<QTreeView *>("lvwBreeding");
     for (auto _ : state) {
         state.PauseTiming();
         window.LoadRecordFile(file.path);
         for (int i = 0; i < rows; i += 2)
-            list->topLevelItem(i)->setSelected(true);
+            list->selectionModel()->select(list->model()->index(i, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
         state.ResumeTiming();
         window.cmdDeleteBreedingRecordClick();
     }

@@ -2,6 +2,7 @@
 #include "window/RecordDocument.h"
 
 #include "record/RecordFields.h"
+#include "window/RowsModel.h"
 
 #include <QUndoCommand>
 #include <algorithm>
@@ -13,6 +14,23 @@ namespace {
 // Command ids for merging; rows and the notes' look never merge.
 constexpr int kTextValueId = 1000;
 constexpr int kNotesId = 2000;
+
+// Rows removed in more separate runs than this are taken out in one pass and the lists shown
+// afresh, rather than one run at a time with a shift of the rows after it for each.
+constexpr std::size_t kMostRunsOneByOne = 16;
+
+// The runs of consecutive positions, as [first, last] pairs, in ascending order.
+std::vector<std::pair<std::size_t, std::size_t>> runsOf(const std::vector<std::size_t> &positions)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t position : positions) {
+        if (!runs.empty() && runs.back().second + 1 == position)
+            runs.back().second = position;
+        else
+            runs.emplace_back(position, position);
+    }
+    return runs;
+}
 } // namespace
 
 // A change of the record. Changes that only alter the notes' look do not mark the record.
@@ -91,12 +109,20 @@ public:
     AddRowCommand(RecordDocument &document, Row row) : RecordCommand(document, true), m_row(std::move(row)) {}
     void redo() override
     {
-        m_document.rowsOf<Row>().push_back(m_row);
+        std::vector<Row> &rows = m_document.rowsOf<Row>();
+        RowsModel &model = m_document.modelOf<Row>();
+        model.beginInsert(int(rows.size()), int(rows.size()));
+        rows.push_back(m_row);
+        model.endInsert();
         m_document.emitRowsChanged<Row>();
     }
     void undo() override
     {
-        m_document.rowsOf<Row>().pop_back();
+        std::vector<Row> &rows = m_document.rowsOf<Row>();
+        RowsModel &model = m_document.modelOf<Row>();
+        model.beginRemove(int(rows.size()) - 1, int(rows.size()) - 1);
+        rows.pop_back();
+        model.endRemove();
         m_document.emitRowsChanged<Row>();
     }
 
@@ -119,6 +145,7 @@ private:
     void apply(const Row &row)
     {
         m_document.rowsOf<Row>()[m_position] = row;
+        m_document.modelOf<Row>().rowChanged(int(m_position));
         m_document.emitRowsChanged<Row>();
     }
     std::size_t m_position;
@@ -132,14 +159,30 @@ public:
         : RecordCommand(document, true), m_positions(std::move(positions))
     {
     }
-    // One pass over the rows either way, however many go.
+    // A few runs of rows go one run at a time, so the lists keep their selection and scroll; many
+    // go in one pass over the rows either way, however many there are.
     void redo() override
     {
         std::vector<Row> &rows = m_document.rowsOf<Row>();
-        std::vector<Row> kept;
-        kept.reserve(rows.size() - m_positions.size());
+        RowsModel &model = m_document.modelOf<Row>();
+        const auto runs = runsOf(m_positions);
         m_removed.clear();
         m_removed.reserve(m_positions.size());
+        if (runs.size() <= kMostRunsOneByOne) {
+            for (const auto &[first, last] : runs)
+                m_removed.insert(m_removed.end(), rows.begin() + std::ptrdiff_t(first),
+                                 rows.begin() + std::ptrdiff_t(last) + 1);
+            for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                model.beginRemove(int(run->first), int(run->second));
+                rows.erase(rows.begin() + std::ptrdiff_t(run->first), rows.begin() + std::ptrdiff_t(run->second) + 1);
+                model.endRemove();
+            }
+            m_document.emitRowsChanged<Row>();
+            return;
+        }
+        model.beginReplaceAll();
+        std::vector<Row> kept;
+        kept.reserve(rows.size() - m_positions.size());
         std::size_t next = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (next < m_positions.size() && m_positions[next] == i) {
@@ -150,11 +193,29 @@ public:
             }
         }
         rows = std::move(kept);
+        model.endReplaceAll();
         m_document.emitRowsChanged<Row>();
     }
     void undo() override
     {
         std::vector<Row> &rows = m_document.rowsOf<Row>();
+        RowsModel &model = m_document.modelOf<Row>();
+        const auto runs = runsOf(m_positions);
+        if (runs.size() <= kMostRunsOneByOne) {
+            // Ascending, each run goes back where it was: the rows before it are all in place.
+            std::size_t taken = 0;
+            for (const auto &[first, last] : runs) {
+                const std::size_t count = last - first + 1;
+                model.beginInsert(int(first), int(last));
+                rows.insert(rows.begin() + std::ptrdiff_t(first), m_removed.begin() + std::ptrdiff_t(taken),
+                            m_removed.begin() + std::ptrdiff_t(taken + count));
+                model.endInsert();
+                taken += count;
+            }
+            m_document.emitRowsChanged<Row>();
+            return;
+        }
+        model.beginReplaceAll();
         std::vector<Row> whole;
         whole.reserve(rows.size() + m_removed.size());
         std::size_t kept = 0, removed = 0;
@@ -165,6 +226,7 @@ public:
                 whole.push_back(rows[kept++]);
         }
         rows = std::move(whole);
+        model.endReplaceAll();
         m_document.emitRowsChanged<Row>();
     }
 
@@ -175,6 +237,8 @@ private:
 
 RecordDocument::RecordDocument(QObject *parent) : QObject(parent)
 {
+    m_breedingModel = RowsModel::over(m_record.Breeding, this);
+    m_medicalModel = RowsModel::over(m_record.Medical, this);
     connect(&m_history, &QUndoStack::indexChanged, this, &RecordDocument::updateModified);
     connect(&m_history, &QUndoStack::cleanChanged, this, &RecordDocument::updateModified);
 }
@@ -195,6 +259,17 @@ template <>
 std::vector<MedicalRow> &RecordDocument::rowsOf<MedicalRow>()
 {
     return m_record.Medical;
+}
+
+template <>
+RowsModel &RecordDocument::modelOf<BreedingRow>()
+{
+    return *m_breedingModel;
+}
+template <>
+RowsModel &RecordDocument::modelOf<MedicalRow>()
+{
+    return *m_medicalModel;
 }
 
 template <typename Row>
@@ -222,10 +297,26 @@ void RecordDocument::updateModified()
     }
 }
 
+void RecordDocument::replaceRecord(const DogRecord &record)
+{
+    // A list whose rows stay the same keeps its selection and scroll.
+    const bool breeding = !(record.Breeding == m_record.Breeding);
+    const bool medical = !(record.Medical == m_record.Medical);
+    if (breeding)
+        m_breedingModel->beginReplaceAll();
+    if (medical)
+        m_medicalModel->beginReplaceAll();
+    m_record = record;
+    if (medical)
+        m_medicalModel->endReplaceAll();
+    if (breeding)
+        m_breedingModel->endReplaceAll();
+}
+
 void RecordDocument::reset(const DogRecord &record, const QString &fileName)
 {
     m_history.clear();
-    m_record = record;
+    replaceRecord(record);
     m_saved = record;
     m_fileName = fileName;
     ++m_typingSession;
@@ -245,7 +336,7 @@ void RecordDocument::markSaved(const QString &path)
 void RecordDocument::restore(const DogRecord &record, const QString &fileName)
 {
     m_history.clear();
-    m_record = record;
+    replaceRecord(record);
     m_fileName = fileName;
     ++m_typingSession;
     m_history.resetClean();

@@ -14,6 +14,8 @@
 
 namespace velmaro {
 
+class RowsModel;
+
 class RecordDocument : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +33,8 @@ public:
     void setFileName(const QString &name) { m_fileName = name; }
     bool isModified() const { return m_modified; }
     QUndoStack *undoStack() { return &m_history; }
+    // The breeding or the medical rows as a table model, told of every change of them.
+    RowsModel *rowsModel(int list) const { return list == kMedicalRows ? m_medicalModel : m_breedingModel; }
     const QUndoStack *undoStack() const { return &m_history; }
 
     // A record newly started or loaded: no history, nothing modified.
@@ -61,7 +65,8 @@ public:
     void endTyping() { ++m_typingSession; }
 
 signals:
-    // What changed, by an edit, an undo or a redo.
+    // What changed, by an edit, an undo or a redo (rowsChanged after the rows' model has told its
+    // lists which rows changed).
     void textValueChanged(int field);
     void notesChanged();
     void notesStyleChanged();
@@ -82,13 +87,19 @@ private:
     template <typename Row>
     std::vector<Row> &rowsOf();
     template <typename Row>
+    RowsModel &modelOf();
+    template <typename Row>
     void emitRowsChanged();
     void updateModified();
+    // Puts a whole record in, the lists of rows told once each.
+    void replaceRecord(const DogRecord &record);
 
     DogRecord m_record;
     DogRecord m_saved;
     QString m_fileName;
     QUndoStack m_history;
+    RowsModel *m_breedingModel = nullptr;
+    RowsModel *m_medicalModel = nullptr;
     int m_typingSession = 0;
     bool m_modified = false;
 };

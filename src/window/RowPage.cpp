@@ -8,14 +8,15 @@
 #include "controls/UserDialogs.h"
 #include "window/ListLook.h"
 #include "window/PageControls.h"
+#include "window/RowsModel.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSet>
 #include <QStyle>
+#include <algorithm>
 #include <stdexcept>
 
 namespace velmaro {
@@ -47,11 +48,13 @@ RowPage::RowPage(const RowPageDescription &description, UserDialogs &dialogs, QW
     m_listPanel->setObjectName(description.listPanelName);
     m_listPanel->setGeometry(0, 25, 741, 142);
     m_list = new ReportList(m_listPanel);
-    QStringList columns;
-    for (const char *column : description.columns)
-        columns.append(column);
-    m_list->setColumnCount(int(columns.size()));
-    m_list->setHeaderLabels(columns);
+    m_ownModel = new RowsModel([this] { return int(m_ownRows.size()); },
+                               [this](int row, int column) { return m_ownRows[std::size_t(row)][column]; }, this);
+    for (int column = 0; column < kBoxCount; ++column)
+        m_ownModel->setCaption(column, description.columns[std::size_t(column)]);
+    m_ownModel->setPicture(imageListIcon(description.imageIndex));
+    keepOwnRows();
+    setRowsModel(m_ownModel);
     m_list->setIconSize(QSize(16, 16));
     m_list->header()->setMinimumSectionSize(kMinimumColumnWidth);
     m_list->setObjectName(description.listName);
@@ -59,13 +62,6 @@ RowPage::RowPage(const RowPageDescription &description, UserDialogs &dialogs, QW
     m_list->setToolTip("Note: To edit a record double click on the row.");
     m_list->installEventFilter(this);
     connect(m_list, &ReportList::listDoubleClicked, this, &RowPage::beginRowEdit);
-    // Rows added or taken away also settle the list at once, so it is usable (or not) before its
-    // page is next painted, with or without a look to follow.
-    QAbstractItemModel *rowsModel = m_list->model();
-    const auto settle = [this] { listCustomDraw(); };
-    connect(rowsModel, &QAbstractItemModel::rowsInserted, this, settle);
-    connect(rowsModel, &QAbstractItemModel::rowsRemoved, this, settle);
-    connect(rowsModel, &QAbstractItemModel::modelReset, this, settle);
 
     auto *entry = new QFrame(panel);
     entry->setObjectName(description.entryName);
@@ -85,6 +81,10 @@ RowPage::RowPage(const RowPageDescription &description, UserDialogs &dialogs, QW
         else
             m_boxes[i] = addEntryLineEdit(entry, description.boxNames[i], place);
         label->setBuddy(m_boxes[i]);
+        if (auto *combo = qobject_cast<QComboBox *>(m_boxes[i]))
+            connect(combo, &QComboBox::editTextChanged, this, &RowPage::entryChanged);
+        else
+            connect(static_cast<QLineEdit *>(m_boxes[i]), &QLineEdit::textChanged, this, &RowPage::entryChanged);
         // Enter and Escape in a box reach the page's buttons (a combo box's keys arrive at its line edit).
         m_boxes[i]->installEventFilter(this);
         if (auto *combo = qobject_cast<QComboBox *>(m_boxes[i]))
@@ -116,7 +116,11 @@ RowPage::~RowPage()
 {
     // The list outlives this part of the page while its rows are taken down; the look of a list
     // that is going away needs no settling.
-    m_list->model()->disconnect(this);
+    if (m_rows)
+        m_rows->disconnect(this);
+    m_list->selectionModel()->disconnect(this);
+    // The page's own rows go before the list does.
+    m_list->setModel(nullptr);
     m_list->setCustomDraw({});
     m_list->setCustomDrawItem({});
 }
@@ -126,9 +130,55 @@ QComboBox *RowPage::pickListBox() const
     return m_description.pickListBox >= 0 ? static_cast<QComboBox *>(m_boxes[m_description.pickListBox]) : nullptr;
 }
 
+void RowPage::setRowsModel(RowsModel *rows)
+{
+    if (m_rows) {
+        m_rows->disconnect(this);
+        m_list->selectionModel()->disconnect(this);
+        // The captions and the picture are the page's, whichever rows it shows.
+        for (int column = 0; column < kBoxCount; ++column)
+            rows->setCaption(column, m_rows->caption(column));
+        rows->setPicture(imageListIcon(m_description.imageIndex));
+    }
+    if (rows != m_ownModel)
+        disconnect(this, nullptr, m_ownModel, nullptr);
+    m_rows = rows;
+    m_list->setModel(rows);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RowPage::listSelectionChanged);
+    // Rows added or taken away also settle the list at once, so it is usable (or not) before its
+    // page is next painted, with or without a look to follow.
+    const auto settle = [this] { listCustomDraw(); };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, settle);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, settle);
+    connect(rows, &QAbstractItemModel::modelReset, this, settle);
+    listCustomDraw();
+}
+
+void RowPage::keepOwnRows()
+{
+    // A page on its own makes the changes it asks for in its own rows.
+    connect(this, &RowPage::rowAdded, m_ownModel, [this](const QStringList &cells) {
+        const int end = int(m_ownRows.size());
+        m_ownModel->beginInsert(end, end);
+        m_ownRows.push_back(cells);
+        m_ownModel->endInsert();
+    });
+    connect(this, &RowPage::rowReplaced, m_ownModel, [this](int position, const QStringList &cells) {
+        m_ownRows[std::size_t(position)] = cells;
+        m_ownModel->rowChanged(position);
+    });
+    connect(this, &RowPage::rowsDeleted, m_ownModel, [this](const QList<int> &positions) {
+        for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
+            m_ownModel->beginRemove(*position, *position);
+            m_ownRows.erase(m_ownRows.begin() + *position);
+            m_ownModel->endRemove();
+        }
+    });
+}
+
 void RowPage::setColumnCaption(int column, const QString &caption)
 {
-    m_list->headerItem()->setText(column, caption);
+    m_rows->setCaption(column, caption);
 }
 
 void RowPage::setBoxLabel(int box, const QString &caption)
@@ -154,7 +204,7 @@ void RowPage::setListLook(const ListLook &look)
 
 void RowPage::listCustomDraw()
 {
-    if (m_list->topLevelItemCount() > 0) {
+    if (m_list->rowTotal() > 0) {
         if (m_look && m_look->gridLinesOn())
             m_list->setGridLines(true);
         // A list whose row is being edited stays locked, however often it is painted.
@@ -174,36 +224,13 @@ std::optional<RowColours> RowPage::listCustomDrawItem(int position) const
 
 // ---------------------------------------------------------------- rows and columns
 
-void RowPage::AppendListRow(const QStringList &values)
-{
-    auto *item = new QTreeWidgetItem(values);
-    item->setIcon(0, imageListIcon(m_description.imageIndex));
-    m_list->addTopLevelItem(item);
-}
-
-void RowPage::UpdateListRow(const QStringList &values, int index)
-{
-    QTreeWidgetItem *item = m_list->topLevelItem(index);
-    if (!item)
-        return;
-    for (int column = 0; column < kBoxCount; ++column)
-        item->setText(column, values[column]);
-}
-
 void RowPage::FitListColumns()
 {
     // The platform's vertical scroll-bar width stands in for the system metric.
     const double scrollBar = double(m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list));
     const int width = int(double(m_list->width() / 5) - 0.2 * scrollBar);
-    for (int column = 0; column < m_list->columnCount(); ++column)
+    for (int column = 0; column < m_list->columnTotal(); ++column)
         m_list->setColumnWidth(column, std::max(width, kMinimumColumnWidth));
-}
-
-void RowPage::removeAllRows()
-{
-    m_list->setUpdatesEnabled(false);
-    m_list->clear();
-    m_list->setUpdatesEnabled(true);
 }
 
 // ---------------------------------------------------------------- entry boxes
@@ -234,6 +261,34 @@ void RowPage::clearRowBoxes()
         setRowBoxText(box, QString());
 }
 
+bool RowPage::hasEntryTyping() const
+{
+    const QStringList texts = rowBoxTexts();
+    if (IsEditingRow())
+        return texts != m_rows->rowTexts(m_editRowIndex);
+    return std::any_of(texts.begin(), texts.end(), [](const QString &text) { return !text.isEmpty(); });
+}
+
+void RowPage::restoreEntry(int editedRow, const QStringList &boxes)
+{
+    if (IsEditingRow())
+        return;
+    const bool editing = editedRow >= 0 && editedRow < m_list->rowTotal() && !(m_editingElsewhere && m_editingElsewhere());
+    if (editing) {
+        m_editRowIndex = editedRow;
+        m_list->clearSelection();
+        m_list->selectionModel()->select(m_rows->index(editedRow, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    if (boxes.size() == kBoxCount)
+        for (int box = 0; box < kBoxCount; ++box)
+            setRowBoxText(box, boxes[box]);
+    if (editing) {
+        setRowEditMode(true);
+        focusEntry();
+    }
+}
+
 void RowPage::focusEntry()
 {
     m_boxes[0]->setFocus();
@@ -254,7 +309,7 @@ void RowPage::setRowEditMode(bool editing)
     m_cancel->setEnabled(editing);
     m_cancel->setVisible(editing);
     // Leaving edit mode gives the list back, unless it is empty: an empty list stays unusable.
-    m_listPanel->setEnabled(!editing && m_list->topLevelItemCount() > 0);
+    m_listPanel->setEnabled(!editing && m_list->rowTotal() > 0);
     emit editModeChanged();
 }
 
@@ -264,13 +319,11 @@ void RowPage::addOrCommitRow()
 {
     const QStringList values = rowBoxTexts();
     const bool editing = IsEditingRow();
-    if (editing) {
-        UpdateListRow(values, m_editRowIndex);
+    // The owner of the rows puts them in; the list follows its model.
+    if (editing)
         emit rowReplaced(m_editRowIndex, values);
-    } else {
-        AppendListRow(values);
+    else
         emit rowAdded(values);
-    }
     clearRowBoxes();
     focusEntry();
     if (editing)
@@ -288,17 +341,17 @@ void RowPage::cancelRowEdit()
 void RowPage::beginRowEdit()
 {
     try {
-        if (m_list->topLevelItemCount() == 0 || IsEditingRow() || (m_editingElsewhere && m_editingElsewhere()))
+        if (m_list->rowTotal() == 0 || IsEditingRow() || (m_editingElsewhere && m_editingElsewhere()))
             return;
         const QList<int> selected = m_list->selectedRowPositions();
         if (selected.size() != 1)
             return;
         m_editRowIndex = selected.first();
-        const QTreeWidgetItem *item = m_list->topLevelItem(m_editRowIndex);
-        if (!item)
+        const QStringList cells = m_rows->rowTexts(m_editRowIndex);
+        if (cells.size() != kBoxCount)
             throw std::runtime_error("selected row is gone");
         for (int box = 0; box < kBoxCount; ++box) {
-            const QString value = item->text(box);
+            const QString value = cells[box];
             if (m_description.onlyWhenFilled[box] && value.isEmpty())
                 continue;
             setRowBoxText(box, value);
@@ -314,18 +367,18 @@ void RowPage::beginRowEdit()
 void RowPage::beginFocusedRowEdit()
 {
     // With no row selected, the row the keyboard is on is the one meant; it becomes the selection.
-    QTreeWidgetItem *focused = m_list->currentItem();
-    if (focused && m_list->selectedItems().isEmpty() && !IsEditingRow() && !(m_editingElsewhere && m_editingElsewhere()))
-        focused->setSelected(true);
+    const QModelIndex focused = m_list->currentIndex();
+    if (focused.isValid() && !m_list->selectionModel()->hasSelection() && !IsEditingRow() &&
+        !(m_editingElsewhere && m_editingElsewhere()))
+        m_list->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     beginRowEdit();
 }
 
 void RowPage::deleteSelectedRows()
 {
-    bool frozen = false;
     try {
-        const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
-        if (selected.isEmpty()) {
+        const QList<int> positions = m_list->selectedRowPositions();
+        if (positions.isEmpty()) {
             showMessage(m_dialogs, QString("You have not selected any %1 record(s) to delete.").arg(m_description.kind),
                         "Error: No record(s) selected!");
             return;
@@ -333,37 +386,13 @@ void RowPage::deleteSelectedRows()
         if (ask(m_dialogs, QString("Delete the selected %1 record(s)?").arg(m_description.kind),
                 "Delete selected record(s): Yes or No.", kButtonYes | kButtonNo, kButtonNo) != kButtonYes)
             return;
-
-        const QList<int> positions = m_list->selectedRowPositions();
-        m_list->setUpdatesEnabled(false);
-        frozen = true;
-        if (selected.size() == m_list->topLevelItemCount()) {
-            m_list->clear();
-        } else {
-            // The rows that stay are taken out and put back in one batch, so deleting thousands of
-            // rows costs one pass over the list rather than one shift per deleted row.
-            const QSet<QTreeWidgetItem *> doomed(selected.begin(), selected.end());
-            const QList<QTreeWidgetItem *> all = m_list->invisibleRootItem()->takeChildren();
-            QList<QTreeWidgetItem *> kept;
-            kept.reserve(all.size() - selected.size());
-            for (QTreeWidgetItem *item : all) {
-                if (doomed.contains(item))
-                    delete item;
-                else
-                    kept.append(item);
-            }
-            m_list->addTopLevelItems(kept);
-        }
-        m_list->setUpdatesEnabled(true);
-        frozen = false;
-        m_list->setFocus();
+        // The owner of the rows takes them out; the list follows its model.
         emit rowsDeleted(positions);
+        m_list->setFocus();
         emit rowsEdited();
     } catch (...) {
         const QString code = m_description.deleteCode;
         showMessage(m_dialogs, QString("Error with %1!").arg(code), QString("Error: %1").arg(code));
-        if (frozen)
-            m_list->setUpdatesEnabled(true);
     }
 }
 

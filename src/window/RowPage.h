@@ -4,11 +4,14 @@
 #pragma once
 
 #include "controls/ReportList.h"
+#include "window/RowsModel.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -62,6 +65,10 @@ public:
     ~RowPage() override;
 
     ReportList *list() const { return m_list; }
+    // The rows shown: the page's own until it is given a record's, whose owner then makes the
+    // changes the page's signals ask for.
+    RowsModel *rowsModel() const { return m_rows; }
+    void setRowsModel(RowsModel *rows);
     // The box with a pick-list, or nullptr.
     QComboBox *pickListBox() const;
     void setColumnCaption(int column, const QString &caption);
@@ -81,11 +88,16 @@ public:
     void listCustomDraw();
     std::optional<RowColours> listCustomDrawItem(int position) const;
 
-    void AppendListRow(const QStringList &values);
-    void UpdateListRow(const QStringList &values, int index);
     void FitListColumns();
-    void removeAllRows();
     void clearRowBoxes();
+
+    // The entry boxes as they stand, and the row open in them (-1 while a row is being added).
+    int editedRow() const { return IsEditingRow() ? m_editRowIndex : -1; }
+    QStringList entryTexts() const { return rowBoxTexts(); }
+    // Typing that is in no row yet: a box filled while adding, or the open row changed in its boxes.
+    bool hasEntryTyping() const;
+    // Puts the boxes and the open row back as they were; a row that is not there is not opened.
+    void restoreEntry(int editedRow, const QStringList &boxes);
     void focusEntry();
 
 public slots:
@@ -108,12 +120,17 @@ signals:
     void rowsEdited();
     // The page went into edit mode or out of it.
     void editModeChanged();
+    // Rows were selected or unselected in the list.
+    void listSelectionChanged();
+    // The text of an entry box changed.
+    void entryChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setRowEditMode(bool editing);
+    void keepOwnRows();
     bool isEntryBox(const QObject *object) const;
     QStringList rowBoxTexts() const;
     void setRowBoxText(int box, const QString &text);
@@ -123,6 +140,10 @@ private:
     std::function<bool()> m_editingElsewhere;
     const ListLook *m_look = nullptr;
     ReportList *m_list = nullptr;
+    QPointer<RowsModel> m_rows; // a record's may go before the page
+    // The rows of a page that was given no record's, cell by cell.
+    std::vector<QStringList> m_ownRows;
+    RowsModel *m_ownModel = nullptr;
     QWidget *m_listPanel = nullptr;
     std::array<QWidget *, kBoxCount> m_boxes{}; // line edits, the pick-list box a combo box
     std::array<QLabel *, kBoxCount> m_boxLabels{};

@@ -184,7 +184,9 @@ void TfrmMain::connectPages()
         connect(m_preferences, &PreferencesPage::gridLinesApplied, rows->list(), &ReportList::setGridLines);
         connect(m_preferences, &PreferencesPage::rowSelectionApplied, rows->list(), &ReportList::setFullRowSelect);
         rows->setEditingElsewhere([this] { return editedRowPage() != nullptr; });
-        connect(rows->list(), &QTreeWidget::itemSelectionChanged, this, &TfrmMain::ListViewChange);
+        rows->setRowsModel(m_document->rowsModel(rows == m_breeding ? RecordDocument::kBreedingRows
+                                                                    : RecordDocument::kMedicalRows));
+        connect(rows, &RowPage::listSelectionChanged, this, &TfrmMain::ListViewChange);
         connect(rows, &RowPage::rowsEdited, this, [this] {
             UpdateRecordCounts();
             MarkRecordChanged();

@@ -10,6 +10,7 @@
 #include "platform/gui/NativePath.h"
 #include "window/PreferencesPage.h"
 #include "window/RowPage.h"
+#include "window/RowsModel.h"
 
 #include <QLocale>
 
@@ -46,7 +47,7 @@ void TfrmMain::mnuFileSaveAsHTMLClick()
 {
     const DogRecord record = recordFromControls();
     const ExportCommandInput input{record,
-                                   m_breeding->list()->headerItem()->text(3),
+                                   m_breeding->rowsModel()->caption(3),
                                    DocumentName(),
                                    m_preferences->chosenDefaultFolder(),
                                    m_preferences->chosenStyleFile(),

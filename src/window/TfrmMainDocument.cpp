@@ -4,7 +4,6 @@
 // the record's combo boxes offer.
 #include "window/TfrmMain.h"
 
-#include "controls/Icons.h"
 #include "controls/SaveOffThread.h"
 #include "picklists/ComboList.h"
 #include "platform/FileSystem.h"
@@ -39,37 +38,6 @@ QString toQString(const std::string &utf8)
 std::string toUtf8(const QString &text)
 {
     return text.toStdString();
-}
-
-// The rows of a list, cell by cell in list order.
-template <typename Row>
-std::vector<Row> rowsOfList(const QTreeWidget *list)
-{
-    std::vector<Row> rows(std::size_t(list->topLevelItemCount()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QTreeWidgetItem *item = list->topLevelItem(int(i));
-        int column = 0;
-        for (std::string *cell : rowCells(rows[i]))
-            *cell = toUtf8(item->text(column++));
-    }
-    return rows;
-}
-
-// List items for rows, each with the list's row picture.
-template <typename Row>
-QList<QTreeWidgetItem *> itemsOfRows(const std::vector<Row> &rows, const QIcon &picture)
-{
-    QList<QTreeWidgetItem *> items;
-    items.reserve(qsizetype(rows.size()));
-    for (const Row &row : rows) {
-        QStringList texts;
-        for (const std::string *cell : rowCells(row))
-            texts.append(toQString(*cell));
-        auto *item = new QTreeWidgetItem(texts);
-        item->setIcon(0, picture);
-        items.append(item);
-    }
-    return items;
 }
 
 // What stopped the reader before the file's text was looked at (a file too large, a pipe), as a
@@ -108,8 +76,9 @@ DogRecord TfrmMain::recordFromWidgets() const
     const auto boxes = recordTextBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i)
         r.*kRecordTextFields[i].member = toUtf8(boxes[i]->currentText());
-    r.Breeding = rowsOfList<BreedingRow>(m_breeding->list());
-    r.Medical = rowsOfList<MedicalRow>(m_medical->list());
+    // The rows live in the document alone.
+    r.Breeding = m_document->record().Breeding;
+    r.Medical = m_document->record().Medical;
     r.Notes = toUtf8(txtExtraNotes->notesText());
     r.Style = txtExtraNotes->notesStyle();
     return r;
@@ -127,9 +96,11 @@ void TfrmMain::showRecord(const DogRecord &r)
     }
     ApplySexLabels(cboSex->currentText());
 
-    // Rows go in as one batch: the list lays itself out once, not once per row.
-    m_breeding->list()->addTopLevelItems(itemsOfRows(r.Breeding, imageListIcon(kImageBreedingRow)));
-    m_medical->list()->addTopLevelItems(itemsOfRows(r.Medical, imageListIcon(kImageMedicalRow)));
+    // The rows go into the document, each list told once.
+    DogRecord withRows = m_document->record();
+    withRows.Breeding = r.Breeding;
+    withRows.Medical = r.Medical;
+    m_document->reset(withRows, m_document->fileName());
 
     txtExtraNotes->setNotesText(toQString(r.Notes));
     txtExtraNotes->setNotesStyle(r.Style);
@@ -255,8 +226,8 @@ void TfrmMain::putMarkBack()
 
 void TfrmMain::UpdateRecordCounts()
 {
-    const int breeding = m_breeding->list()->topLevelItemCount();
-    const int medical = m_medical->list()->topLevelItemCount();
+    const int breeding = int(m_document->record().Breeding.size());
+    const int medical = int(m_document->record().Medical.size());
     m_panels[1]->setText(QString("Breeding: %1 / Medical: %2 / Total: %3").arg(breeding).arg(medical).arg(breeding + medical));
 }
 
@@ -283,7 +254,10 @@ void TfrmMain::ResetToNewRecord(bool countNew)
     tcMain->setCurrentIndex(kPageMain);
     const QString name = kNewRecordName + QString::number(m_newRecordCounter);
     m_markHidden = false;
-    m_document->reset(m_document->record(), name);
+    DogRecord noRows = m_document->record();
+    noRows.Breeding.clear();
+    noRows.Medical.clear();
+    m_document->reset(noRows, name);
     ShowDocumentName();
 
     for (QComboBox *box : recordTextBoxes()) {
@@ -302,8 +276,6 @@ void TfrmMain::ResetToNewRecord(bool countNew)
 
     m_breeding->clearRowBoxes();
     m_medical->clearRowBoxes();
-    m_breeding->removeAllRows();
-    m_medical->removeAllRows();
     UpdateRecordCounts();
 
     ApplySexLabels("M");
@@ -384,25 +356,11 @@ void TfrmMain::showTextValue(int field)
     --m_quietChanges;
 }
 
+// The lists follow the rows' models; the page of the change comes to the front on undo and redo.
 void TfrmMain::showRows(int list)
 {
-    const DogRecord &record = m_document->record();
-    RowPage *page = list == RecordDocument::kBreedingRows ? m_breeding : m_medical;
-    const bool breeding = page == m_breeding;
     if (m_replaying)
-        tcMain->setCurrentWidget(page);
-    const std::size_t count = breeding ? record.Breeding.size() : record.Medical.size();
-    bool same = std::size_t(page->list()->topLevelItemCount()) == count;
-    if (same)
-        same = breeding ? rowsOfList<BreedingRow>(page->list()) == record.Breeding
-                        : rowsOfList<MedicalRow>(page->list()) == record.Medical;
-    if (!same) {
-        ++m_quietChanges;
-        page->removeAllRows();
-        page->list()->addTopLevelItems(breeding ? itemsOfRows(record.Breeding, imageListIcon(kImageBreedingRow))
-                                                : itemsOfRows(record.Medical, imageListIcon(kImageMedicalRow)));
-        --m_quietChanges;
-    }
+        tcMain->setCurrentWidget(list == RecordDocument::kBreedingRows ? m_breeding : m_medical);
     UpdateRecordCounts();
 }
 

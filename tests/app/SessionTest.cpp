@@ -19,7 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -51,9 +51,10 @@ TEST(SessionChild, Run)
         window.findChild<QTabWidget *>("tcMain")->setCurrentIndex(TfrmMain::kPageBreeding);
         QTest::keyClicks(window.findChild<QLineEdit *>("cboBred"), "2020");
         QTest::mouseClick(window.findChild<QWidget *>("cmdAddBreedingRecord"), Qt::LeftButton);
-        auto *rows = window.findChild<QTreeWidget *>("lvwBreeding");
+        auto *rows = window.findChild<QTreeView *>("lvwBreeding");
         rows->setFocus();
-        rows->topLevelItem(0)->setSelected(true);
+        rows->selectionModel()->select(rows->model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QTest::keyClick(rows, Qt::Key_F2);
         ASSERT_TRUE(window.IsEditingRow(TfrmMain::kPageBreeding));
     }

@@ -161,7 +161,7 @@ TEST_F(ConvertTest, ConvertingAndOpeningReplacesAChangedRecordWithoutAsking)
     EXPECT_EQ(window->DocumentName(), path("Converted.dg4"));
     EXPECT_FALSE(window->hasUnsavedChanges());
     EXPECT_EQ(panel(0), "Record Filename - [Converted.dg4]");
-    EXPECT_GT(list("lvwBreeding")->topLevelItemCount(), 0);
+    EXPECT_GT(rowCount(list("lvwBreeding")), 0);
     EXPECT_NE(combo("cboName")->currentText(), "Rex");
 }
 

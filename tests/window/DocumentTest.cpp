@@ -104,7 +104,7 @@ TEST_F(DocumentTest, SexChangeSwapsLabelsAndListsKeepsTypedTextAndMarks)
     emit sex->activated(1);
 
     EXPECT_TRUE(window->hasUnsavedChanges());
-    EXPECT_EQ(list("lvwBreeding")->headerItem()->text(3), "Litter Number");
+    EXPECT_EQ(headerText(list("lvwBreeding"), 3), "Litter Number");
     EXPECT_EQ(find<QLabel>("lblOwnedByOrLitterNumber")->text(), "Litter Number:");
     EXPECT_EQ(find<QLabel>("lblDateNeuteredOrSpayed")->text(), "Date Spayed:");
     EXPECT_EQ(comboItems("cboName"), QStringList({"Lady", "Bella"}));
@@ -114,7 +114,7 @@ TEST_F(DocumentTest, SexChangeSwapsLabelsAndListsKeepsTypedTextAndMarks)
 
     sex->setCurrentIndex(0);
     emit sex->activated(0);
-    EXPECT_EQ(list("lvwBreeding")->headerItem()->text(3), "Owned By");
+    EXPECT_EQ(headerText(list("lvwBreeding"), 3), "Owned By");
     EXPECT_EQ(find<QLabel>("lblOwnedByOrLitterNumber")->text(), "Owned By:");
     EXPECT_EQ(find<QLabel>("lblDateNeuteredOrSpayed")->text(), "Date Neutered:");
     EXPECT_EQ(comboItems("cboName"), QStringList({"Max"}));
@@ -176,7 +176,7 @@ TEST_F(DocumentTest, SavedRecordLoadsBackIntoTheSameControls)
     EXPECT_EQ(panel(1), "Breeding: 2 / Medical: 1 / Total: 3");
     EXPECT_EQ(panel(2), "Extra Notes Characters: 18 of 2000");
     EXPECT_EQ(combo("cboSex")->currentText(), "F");
-    EXPECT_EQ(list("lvwBreeding")->headerItem()->text(3), "Litter Number");
+    EXPECT_EQ(headerText(list("lvwBreeding"), 3), "Litter Number");
     EXPECT_FALSE(window->hasUnsavedChanges());
     EXPECT_TRUE(dialogs.messages.empty());
 
@@ -372,7 +372,7 @@ TEST_F(DocumentTest, NewRecordEmptiesEverythingAndShowsTheMainPage)
     EXPECT_EQ(window->DocumentName(), "New Dog Record 1");
     EXPECT_EQ(find<QLineEdit>("cboBred")->text(), "");
     EXPECT_EQ(find<QLineEdit>("txtOther")->text(), "");
-    EXPECT_EQ(list("lvwBreeding")->headerItem()->text(3), "Owned By");
+    EXPECT_EQ(headerText(list("lvwBreeding"), 3), "Owned By");
     EXPECT_EQ(panel(1), "Breeding: 0 / Medical: 0 / Total: 0");
     EXPECT_EQ(panel(2), "Extra Notes Characters: 0 of 2000");
 }

@@ -175,7 +175,7 @@ TEST_F(KeyboardTest, EnterInAnyBoxOfARowPageAddsTheRowAndEscapeCancelsAnEdit)
             entry->setFocus();
             QTest::keyClicks(entry, QString("row %1").arg(box));
             QTest::keyClick(entry, box % 2 ? Qt::Key_Enter : Qt::Key_Return, box % 2 ? Qt::KeypadModifier : Qt::NoModifier);
-            ASSERT_EQ(list(rows.list)->topLevelItemCount(), box + 1) << rows.boxes[box];
+            ASSERT_EQ(rowCount(list(rows.list)), box + 1) << rows.boxes[box];
             EXPECT_EQ(rowTexts(rows.list, box)[box], QString("row %1").arg(box)) << rows.boxes[box];
             EXPECT_EQ(window->focusWidget(), find<QWidget>(rows.boxes[0])) << rows.boxes[box];
         }
@@ -204,11 +204,11 @@ TEST_F(KeyboardTest, EnterInAnyBoxOfARowPageAddsTheRowAndEscapeCancelsAnEdit)
         QTest::keyClick(first, Qt::Key_Escape);
         EXPECT_FALSE(window->IsEditingRow(rows.page));
         EXPECT_EQ(rowTexts(rows.list, 3)[0], "");
-        EXPECT_EQ(list(rows.list)->topLevelItemCount(), 5);
+        EXPECT_EQ(rowCount(list(rows.list)), 5);
         // Escape while adding leaves the typed text alone.
         QTest::keyClicks(first, "kept");
         QTest::keyClick(first, Qt::Key_Escape);
-        EXPECT_EQ(list(rows.list)->topLevelItemCount(), 5);
+        EXPECT_EQ(rowCount(list(rows.list)), 5);
         find<QTabWidget>("tcMain")->setCurrentIndex(TfrmMain::kPageMain);
     }
 }
@@ -217,9 +217,9 @@ TEST_F(KeyboardTest, EnterAndF2EditTheFocusedRowWhenNoRowIsSelected)
 {
     for (const RowKeys &rows : kRowPages) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_F2}) {
+            window->ResetToNewRecord(false); // the lists are emptied with the record's rows
             find<QTabWidget>("tcMain")->setCurrentIndex(rows.page);
-            QTreeWidget *view = list(rows.list);
-            view->clear();
+            ReportList *view = list(rows.list);
             for (const char *value : {"r1", "r2", "r3"}) {
                 QWidget *first = find<QWidget>(rows.boxes[0]);
                 first->setFocus();
@@ -232,7 +232,7 @@ TEST_F(KeyboardTest, EnterAndF2EditTheFocusedRowWhenNoRowIsSelected)
             view->setFocus();
             view->selectionModel()->setCurrentIndex(view->model()->index(2, 0), QItemSelectionModel::NoUpdate);
             view->clearSelection();
-            ASSERT_TRUE(view->selectedItems().isEmpty());
+            ASSERT_TRUE(!hasSelection(view));
             QTest::keyClick(view, key);
             ASSERT_TRUE(window->IsEditingRow(rows.page)) << rows.list << " " << key;
             EXPECT_EQ(find<QLabel>(rows.modeLabel)->text().right(2), "#3");

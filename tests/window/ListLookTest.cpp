@@ -116,7 +116,7 @@ TEST_P(ListLookTest, AListWhoseRowIsEditedStaysLockedWhenRepainted)
     addRow();
     addRow();
     view()->clearSelection();
-    view()->topLevelItem(1)->setSelected(true);
+    selectRow(view(), 1);
     p.page == TfrmMain::kPageBreeding ? window->lvwBreedingDblClick() : window->lvwMedicalDblClick();
     ASSERT_TRUE(window->IsEditingRow(p.page));
     paint();
@@ -166,7 +166,7 @@ TEST_P(ListLookTest, RowsAlternateBetweenTheOddAndEvenColoursWhenSwitchedOn)
     const QImage image = paint();
     const int x = view()->viewport()->geometry().left() + view()->header()->sectionViewportPosition(1) + 4;
     for (int position : {0, 1}) {
-        const QRect rect = view()->visualItemRect(view()->topLevelItem(position));
+        const QRect rect = rowRect(view(), position);
         const QPoint spot(x, view()->viewport()->geometry().top() + rect.top() + 2);
         EXPECT_TRUE(sameColour(image.pixelColor(spot), position == 0 ? Qt::red : Qt::blue)) << position;
     }
@@ -181,9 +181,9 @@ TEST_P(ListLookTest, WithoutWholeRowSelectionOnlyTheFirstCellIsHighlighted)
     addRow();
     check("chkPrefEnableRowSelection")->click();
     EXPECT_FALSE(view()->fullRowSelect());
-    view()->topLevelItem(0)->setSelected(true);
+    selectRow(view(), 0);
     const QImage image = paint();
-    const QRect rect = view()->visualItemRect(view()->topLevelItem(0));
+    const QRect rect = rowRect(view(), 0);
     const QPoint origin = view()->viewport()->geometry().topLeft();
     const QColor highlight = view()->palette().color(QPalette::Active, QPalette::Highlight);
     const auto spotIn = [&](int column) {

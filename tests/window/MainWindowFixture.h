@@ -2,6 +2,8 @@
 // dialogs and a shell that only records what it was asked to open.
 #pragma once
 
+#include "controls/ReportList.h"
+#include "window/ListRows.h"
 #include "window/ScriptedDialogs.h"
 #include "window/TfrmMain.h"
 
@@ -72,7 +74,7 @@ protected:
 
     QAction *action(const char *name) const { return find<QAction>(name); }
     QComboBox *combo(const char *name) const { return find<QComboBox>(name); }
-    QTreeWidget *list(const char *name) const { return find<QTreeWidget>(name); }
+    ReportList *list(const char *name) const { return find<ReportList>(name); }
     QString panel(int index) const { return window->statusPanelText(index); }
 
     // Typing as the user does, one key at a time.
@@ -107,9 +109,9 @@ protected:
     QStringList rowTexts(const char *listName, int row) const
     {
         QStringList texts;
-        const QTreeWidgetItem *item = list(listName)->topLevelItem(row);
-        for (int column = 0; item && column < 5; ++column)
-            texts << item->text(column);
+        const ReportList *view = list(listName);
+        for (int column = 0; row < rowCount(view) && column < 5; ++column)
+            texts << cellText(view, row, column);
         return texts;
     }
 
@@ -124,18 +126,18 @@ protected:
 
     void selectRows(const char *listName, std::initializer_list<int> rows) const
     {
-        QTreeWidget *view = list(listName);
+        ReportList *view = list(listName);
         view->clearSelection();
         for (int row : rows)
-            view->topLevelItem(row)->setSelected(true);
+            selectRow(view, row);
     }
 
     // A double click on a row, as the window system delivers it: press, release, double click, release.
     void doubleClickList(const char *listName, int row) const
     {
-        QTreeWidget *view = list(listName);
-        view->scrollToItem(view->topLevelItem(row));
-        const QPointF at = view->visualItemRect(view->topLevelItem(row)).center();
+        ReportList *view = list(listName);
+        view->scrollTo(view->model()->index(row, 0));
+        const QPointF at = rowRect(view, row).center();
         const QPointF global = view->viewport()->mapToGlobal(at);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                                   QEvent::MouseButtonRelease}) {

@@ -1,5 +1,6 @@
 // A row page and the Preferences page built on their own, without the main window: each works with
 // nothing but its dialogs, and says what it did through its signals.
+#include "window/ListRows.h"
 #include "window/ScriptedDialogs.h"
 
 #include "controls/TBitBtnNew.h"
@@ -80,13 +81,13 @@ protected:
     {
         QStringList cells;
         for (int column = 0; column < 5; ++column)
-            cells << page.list()->topLevelItem(index)->text(column);
+            cells << cellText(page.list(), index, column);
         return cells;
     }
     void openRow(int index) const
     {
         page.list()->clearSelection();
-        page.list()->topLevelItem(index)->setSelected(true);
+        selectRow(page.list(), index);
         page.list()->setFocus();
         QTest::keyClick(page.list(), Qt::Key_F2);
     }
@@ -98,7 +99,7 @@ TEST_F(RowPageAloneTest, AddEditAndDeleteSayWhatChanged)
     click("cmdAddLitter");
     typeRow({"f", "g", "h", "i", "j"});
     click("cmdAddLitter");
-    ASSERT_EQ(page.list()->topLevelItemCount(), 2);
+    ASSERT_EQ(rowCount(page.list()), 2);
     EXPECT_TRUE(page.list()->isEnabled()); // a list with rows can be used, with no look to follow
     ASSERT_EQ(added.count(), 2);
     EXPECT_EQ(added.at(1).at(0).toStringList(), (QStringList{"f", "g", "h", "i", "j"}));
@@ -126,7 +127,7 @@ TEST_F(RowPageAloneTest, AddEditAndDeleteSayWhatChanged)
     EXPECT_EQ(edited.count(), 3);
 
     page.list()->clearSelection();
-    page.list()->topLevelItem(0)->setSelected(true);
+    selectRow(page.list(), 0);
     dialogs.messageAnswers = {kButtonNo};
     click("cmdDeleteLitter");
     EXPECT_EQ(deleted.count(), 0);

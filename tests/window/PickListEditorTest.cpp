@@ -137,7 +137,7 @@ TEST_F(PickListEditorTest, InsertAndDeleteInTheEditorsList)
     start();
     find<QTabWidget>("tcMain")->setCurrentIndex(TfrmMain::kPagePreferences);
     chooseList(kBreeds);
-    QTreeWidget *view = list("lvwPrefComboDataEditor");
+    QTreeWidget *view = find<QTreeWidget>("lvwPrefComboDataEditor");
     ASSERT_EQ(view->topLevelItemCount(), 1);
     window->activateWindow();
     view->setFocus();
@@ -168,7 +168,7 @@ TEST_F(PickListEditorTest, WholeRowSelectionFollowsThePreferenceAtStartAndWhenCl
               "</General><BreedingAndMedical><GridLines>Y</GridLines><RowSelection>N</RowSelection><RowColors>N"
               "</RowColors></BreedingAndMedical></VLMR_PrefsFile>");
     start();
-    auto *view = find<ReportList>("lvwPrefComboDataEditor");
+    auto *view = find<ReportListWidget>("lvwPrefComboDataEditor");
     EXPECT_FALSE(view->fullRowSelect());
     find<QCheckBox>("chkPrefEnableRowSelection")->click();
     EXPECT_TRUE(view->fullRowSelect());

@@ -90,8 +90,8 @@ protected:
     QStringList captions() const
     {
         QStringList result;
-        for (int i = 0; i < list(p.list)->topLevelItemCount(); ++i)
-            result << list(p.list)->topLevelItem(i)->text(0);
+        for (int i = 0; i < rowCount(list(p.list)); ++i)
+            result << cellText(list(p.list), i, 0);
         return result;
     }
     void expectAddMode()
@@ -113,7 +113,7 @@ TEST_P(RowsTest, AddAppendsTheBoxesAsARowEmptiesThemAndMarks)
 {
     addRow({"1", "2", "3", "4", "5"});
     EXPECT_EQ(rowTexts(p.list, 0), QStringList({"1", "2", "3", "4", "5"}));
-    EXPECT_FALSE(list(p.list)->topLevelItem(0)->icon(0).isNull());
+    EXPECT_FALSE(list(p.list)->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     for (int box = 0; box < 5; ++box)
         EXPECT_EQ(boxText(box), "") << box;
     EXPECT_TRUE(window->hasUnsavedChanges());
@@ -125,7 +125,7 @@ TEST_P(RowsTest, AddAppendsTheBoxesAsARowEmptiesThemAndMarks)
 TEST_P(RowsTest, AddWithEveryBoxEmptyAddsAnEmptyRow)
 {
     addRow({"", "", "", "", ""});
-    EXPECT_EQ(list(p.list)->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(list(p.list)), 1);
     EXPECT_EQ(rowTexts(p.list, 0), QStringList({"", "", "", "", ""}));
     EXPECT_TRUE(window->hasUnsavedChanges());
 }
@@ -157,7 +157,7 @@ TEST_P(RowsTest, EditingLocksTheWindowUntilTheCommit)
     // Committing without a change still marks the record and leaves edit mode.
     (window.get()->*p.addClick)();
     EXPECT_EQ(rowTexts(p.list, 10), QStringList({"r11", "b", "c", "d", "e"}));
-    EXPECT_EQ(list(p.list)->topLevelItemCount(), 11);
+    EXPECT_EQ(rowCount(list(p.list)), 11);
     EXPECT_TRUE(window->hasUnsavedChanges());
     expectAddMode();
 }
@@ -227,7 +227,7 @@ TEST_P(RowsTest, DeleteWithoutSelectionSaysSo)
     EXPECT_EQ(dialogs.messages[0].text, QString("You have not selected any %1 record(s) to delete.").arg(p.kind));
     EXPECT_EQ(dialogs.messages[0].caption, "Error: No record(s) selected!");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(list(p.list)->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(list(p.list)), 2);
 }
 
 TEST_P(RowsTest, DeleteAnsweredNoChangesNothing)
@@ -244,7 +244,7 @@ TEST_P(RowsTest, DeleteAnsweredNoChangesNothing)
     EXPECT_EQ(question.buttons, kButtonYes | kButtonNo);
     EXPECT_EQ(question.defaultButton, kButtonNo);
     EXPECT_EQ(question.icon, MessageIcon::Question);
-    EXPECT_EQ(list(p.list)->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(list(p.list)), 2);
     EXPECT_FALSE(window->hasUnsavedChanges());
 }
 
@@ -265,14 +265,14 @@ TEST_P(RowsTest, DeletingEveryRowEmptiesTheList)
     list(p.list)->selectAll();
     dialogs.messageAnswers = {kButtonYes};
     (window.get()->*p.deleteClick)();
-    EXPECT_EQ(list(p.list)->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(list(p.list)), 0);
     EXPECT_EQ(panel(1), "Breeding: 0 / Medical: 0 / Total: 0");
 }
 
 TEST_P(RowsTest, InsertMovesToTheFirstBoxAndDeleteAsksToDelete)
 {
     addRows(2);
-    QTreeWidget *view = list(p.list);
+    ReportList *view = list(p.list);
     window->activateWindow();
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Insert);
@@ -372,7 +372,7 @@ TEST_P(RowsTest, OnlyOnePageIsInEditModeAtATime)
 TEST_P(RowsTest, EnterOrF2OnASelectedRowOpensItForEditing)
 {
     addRows(3);
-    QTreeWidget *view = list(p.list);
+    ReportList *view = list(p.list);
     const std::pair<Qt::Key, Qt::KeyboardModifiers> kKeys[] = {
         {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_F2, Qt::NoModifier}};
     for (const auto &[key, modifiers] : kKeys) {

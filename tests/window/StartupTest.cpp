@@ -279,7 +279,7 @@ TEST_F(StartupTest, FrameHasTheFixedClientAreaPagesAndPanels)
 TEST_F(StartupTest, ListColumnsShareTheListWidthLessAFifthOfTheScrollBar)
 {
     start();
-    QTreeWidget *view = list("lvwBreeding");
+    ReportList *view = list("lvwBreeding");
     const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     const int expected = std::max(140, int(148 - 0.2 * scrollBar));
     for (const char *name : {"lvwBreeding", "lvwMedical"})

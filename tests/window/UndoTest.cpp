@@ -141,21 +141,21 @@ TEST_F(UndoTest, RowsAddedEditedAndDeletedComeBackOneStepEach)
     selectRows("lvwBreeding", {1});
     dialogs.messageAnswers.push_back(kButtonYes);
     QTest::mouseClick(find<QWidget>("cmdDeleteBreedingRecord"), Qt::LeftButton);
-    ASSERT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    ASSERT_EQ(rowCount(list("lvwBreeding")), 1);
     EXPECT_EQ(rowTexts("lvwBreeding", 0), (QStringList{"1/1/2020", "Bella", "3/3/2020", "Me", "6"}));
 
     QWidget *focus = list("lvwBreeding");
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier); // the delete
-    ASSERT_EQ(list("lvwBreeding")->topLevelItemCount(), 2);
+    ASSERT_EQ(rowCount(list("lvwBreeding")), 2);
     EXPECT_EQ(rowTexts("lvwBreeding", 1), (QStringList{"2/2/2021", "Luna", "", "", "5"}));
     EXPECT_EQ(panel(1), "Breeding: 2 / Medical: 0 / Total: 2");
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier); // the edit
     EXPECT_EQ(rowTexts("lvwBreeding", 0), (QStringList{"1/1/2020", "Bella", "3/3/2020", "Me", "4"}));
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier); // the second row
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 1);
     EXPECT_EQ(panel(1), "Breeding: 1 / Medical: 0 / Total: 1");
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier); // the first row
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 0);
     EXPECT_FALSE(window->hasUnsavedChanges());
 
     for (int step = 0; step < 4; ++step)
@@ -177,25 +177,25 @@ TEST_F(UndoTest, UndoInARowBoxAfterEnterTakesBackTheRowAdded)
     bred->setFocus();
     QTest::keyClicks(bred, "1/1/2020");
     QTest::keyClick(bred, Qt::Key_Return);
-    ASSERT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    ASSERT_EQ(rowCount(list("lvwBreeding")), 1);
     ASSERT_TRUE(window->hasUnsavedChanges());
 
     QTest::keyClicks(bred, "2/2");
     undoIn("cboBred"); // the typing only
     EXPECT_EQ(static_cast<QLineEdit *>(bred)->text(), "");
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 1);
     undoIn("cboBred"); // now the row
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 0);
     EXPECT_FALSE(window->hasUnsavedChanges());
     redoIn("cboBred", true);
-    ASSERT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    ASSERT_EQ(rowCount(list("lvwBreeding")), 1);
     EXPECT_EQ(rowTexts("lvwBreeding", 0).first(), "1/1/2020");
     redoIn("cboBred"); // then the typing
     EXPECT_EQ(static_cast<QLineEdit *>(bred)->text(), "2/2");
     undoIn("txtPuppies");
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 0);
     redoIn("txtPuppies");
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 1);
 }
 
 TEST_F(UndoTest, DeletingRowsHereAndThereComesBackInPlace)
@@ -207,13 +207,13 @@ TEST_F(UndoTest, DeletingRowsHereAndThereComesBackInPlace)
     for (const auto &doomed : cases) {
         startWithRecord(r);
         find<QTabWidget>("tcMain")->setCurrentIndex(TfrmMain::kPageMedical);
-        QTreeWidget *view = list("lvwMedical");
+        ReportList *view = list("lvwMedical");
         view->clearSelection();
         for (int row : doomed)
-            view->topLevelItem(row)->setSelected(true);
+            selectRow(view, row);
         dialogs.messageAnswers.push_back(kButtonYes);
         QTest::mouseClick(find<QWidget>("cmdDeleteMedicalRecord"), Qt::LeftButton);
-        ASSERT_EQ(std::size_t(view->topLevelItemCount()), r.Medical.size() - doomed.size());
+        ASSERT_EQ(std::size_t(rowCount(view)), r.Medical.size() - doomed.size());
         std::vector<MedicalRow> left;
         for (int i = 0; i < 7; ++i)
             if (std::find(doomed.begin(), doomed.end(), i) == doomed.end())
@@ -237,11 +237,11 @@ TEST_F(UndoTest, TheSexComesBackWithItsCaptions)
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(sex->currentText(), "M");
     EXPECT_EQ(find<QLabel>("lblDateNeuteredOrSpayed")->text(), "Date Neutered:");
-    EXPECT_EQ(list("lvwBreeding")->headerItem()->text(3), "Owned By");
+    EXPECT_EQ(headerText(list("lvwBreeding"), 3), "Owned By");
     EXPECT_FALSE(window->hasUnsavedChanges());
     QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(sex->currentText(), "F");
-    EXPECT_EQ(list("lvwBreeding")->headerItem()->text(3), "Litter Number");
+    EXPECT_EQ(headerText(list("lvwBreeding"), 3), "Litter Number");
     EXPECT_EQ(saved().Gender, "F");
 }
 
@@ -306,11 +306,11 @@ TEST_F(UndoTest, NothingIsUndoneWhileARowIsBeingEdited)
     ASSERT_TRUE(window->IsEditingRow(TfrmMain::kPageBreeding));
     EXPECT_FALSE(action("mnuEditUndo")->isEnabled());
     QTest::keyClick(editorOf("txtPuppies"), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 2);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 2);
     QTest::mouseClick(find<QWidget>("cmdCancelBreedingEdit"), Qt::LeftButton);
     EXPECT_TRUE(action("mnuEditUndo")->isEnabled());
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 1);
 }
 
 TEST_F(UndoTest, TheChangeUndoneOrRedoneIsShownOnItsPage)
@@ -325,14 +325,14 @@ TEST_F(UndoTest, TheChangeUndoneOrRedoneIsShownOnItsPage)
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(pages->currentIndex(), TfrmMain::kPageBreeding);
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 0);
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(pages->currentIndex(), TfrmMain::kPageMain);
     EXPECT_EQ(text("cboName"), "");
     QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
     QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(pages->currentIndex(), TfrmMain::kPageBreeding);
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 1);
+    EXPECT_EQ(rowCount(list("lvwBreeding")), 1);
 }
 
 // The history itself, without a window: which steps mark the record.

@@ -84,10 +84,10 @@ ComboDataEditor::ComboDataEditor(std::string dataPath, UserDialogs &dialogs, QWi
 
     m_listPanel = new QFrame(this);
     m_listPanel->setObjectName("pnlComboBoxDataEditorListView");
-    m_list = new ReportList(m_listPanel);
+    m_list = new ReportListWidget(m_listPanel);
     m_list->setObjectName("lvwPrefComboDataEditor");
     m_list->setGridLines(false);
-    m_list->setGridLook(QPalette::Mid, 100, ReportList::GridSpan::Columns);
+    m_list->setGridLook(QPalette::Mid, 100, ReportListWidget::GridSpan::Columns);
 
     m_labelOne = new QLabel(this);
     m_labelOne->setObjectName("lblPrefComboBoxSectionOne");
@@ -168,7 +168,7 @@ void ComboDataEditor::ResetEditor()
     m_chooser->resize(kWideWidth, kRowHeight);
     // Without a list the area shows why it is empty and cannot be used.
     m_list->setGridLines(false);
-    m_list->setEmptyMessage(kNoListChosenText, ReportList::MessagePlace::BottomAtMiddle);
+    m_list->setEmptyMessage(kNoListChosenText, ReportListWidget::MessagePlace::BottomAtMiddle);
     m_listPanel->setEnabled(false);
 }
 

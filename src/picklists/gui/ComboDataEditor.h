@@ -12,7 +12,7 @@ class QLineEdit;
 
 namespace velmaro {
 
-class ReportList;
+class ReportListWidget;
 class TBitBtnNew;
 class UserDialogs;
 
@@ -77,7 +77,7 @@ private:
 
     QComboBox *m_chooser = nullptr;
     QWidget *m_listPanel = nullptr;
-    ReportList *m_list = nullptr;
+    ReportListWidget *m_list = nullptr;
     QLabel *m_labelOne = nullptr;
     QLineEdit *m_entryOne = nullptr;
     QLabel *m_labelTwo = nullptr;

@@ -71,7 +71,7 @@ protected:
         return found;
     }
     QComboBox *chooser() const { return control<QComboBox>("cboPrefComboDataEditor"); }
-    ReportList *list() const { return control<ReportList>("lvwPrefComboDataEditor"); }
+    ReportListWidget *list() const { return control<ReportListWidget>("lvwPrefComboDataEditor"); }
     QWidget *panel() const { return control<QWidget>("pnlComboBoxDataEditorListView"); }
     QLineEdit *entryOne() const { return control<QLineEdit>("txtPrefComboBoxSectionOne"); }
     QLineEdit *entryTwo() const { return control<QLineEdit>("txtPrefComboBoxSectionTwo"); }
