@@ -108,8 +108,11 @@ DogRecord TfrmMain::recordFromWidgets() const
     const auto boxes = recordTextBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i)
         r.*kRecordTextFields[i].member = toUtf8(boxes[i]->currentText());
-    r.Breeding = rowsOfList<BreedingRow>(m_breeding->list());
-    r.Medical = rowsOfList<MedicalRow>(m_medical->list());
+    // Rows come only through the row pages, so while they are not made there are none.
+    if (pagesMade()) {
+        r.Breeding = rowsOfList<BreedingRow>(m_breeding->list());
+        r.Medical = rowsOfList<MedicalRow>(m_medical->list());
+    }
     r.Notes = toUtf8(txtExtraNotes->notesText());
     r.Style = txtExtraNotes->notesStyle();
     return r;
@@ -128,8 +131,8 @@ void TfrmMain::showRecord(const DogRecord &r)
     ApplySexLabels(cboSex->currentText());
 
     // Rows go in as one batch: the list lays itself out once, not once per row.
-    m_breeding->list()->addTopLevelItems(itemsOfRows(r.Breeding, imageListIcon(kImageBreedingRow)));
-    m_medical->list()->addTopLevelItems(itemsOfRows(r.Medical, imageListIcon(kImageMedicalRow)));
+    breedingPage()->list()->addTopLevelItems(itemsOfRows(r.Breeding, imageListIcon(kImageBreedingRow)));
+    medicalPage()->list()->addTopLevelItems(itemsOfRows(r.Medical, imageListIcon(kImageMedicalRow)));
 
     txtExtraNotes->setNotesText(toQString(r.Notes));
     txtExtraNotes->setNotesStyle(r.Style);
@@ -143,6 +146,7 @@ void TfrmMain::showRecord(const DogRecord &r)
 
 void TfrmMain::LoadRecordFile(const QString &path)
 {
+    ensurePages();
     ResetToNewRecord(false);
     const RecordLoad load = readRecordFile(nativePath(path));
     switch (load.outcome) {
@@ -172,8 +176,8 @@ void TfrmMain::LoadRecordFile(const QString &path)
     resetDocument(m_document->fileName());
     if (!load.errors.empty())
         showMessage(m_dialogs, toQString(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
-    m_breeding->FitListColumns();
-    m_medical->FitListColumns();
+    breedingPage()->FitListColumns();
+    medicalPage()->FitListColumns();
     m_panels[0]->setText("Record Filename - [" + pathFromNative(fileNamePart(nativePath(path))) + "]");
     UpdateRecordCounts();
     UpdateNotesCount();
@@ -255,8 +259,8 @@ void TfrmMain::putMarkBack()
 
 void TfrmMain::UpdateRecordCounts()
 {
-    const int breeding = m_breeding->list()->topLevelItemCount();
-    const int medical = m_medical->list()->topLevelItemCount();
+    const int breeding = pagesMade() ? m_breeding->list()->topLevelItemCount() : 0;
+    const int medical = pagesMade() ? m_medical->list()->topLevelItemCount() : 0;
     m_panels[1]->setText(QString("Breeding: %1 / Medical: %2 / Total: %3").arg(breeding).arg(medical).arg(breeding + medical));
 }
 
@@ -300,16 +304,21 @@ void TfrmMain::ResetToNewRecord(bool countNew)
     txtExtraNotes->setNotesStyle(windowStyle); // clWindowText on the entry boxes' clWindow
     UpdateNotesCount();
 
-    m_breeding->clearRowBoxes();
-    m_medical->clearRowBoxes();
-    m_breeding->removeAllRows();
-    m_medical->removeAllRows();
+    // Pages not made yet are made empty, for the record's sex.
+    if (pagesMade()) {
+        m_breeding->clearRowBoxes();
+        m_medical->clearRowBoxes();
+        m_breeding->removeAllRows();
+        m_medical->removeAllRows();
+    }
     UpdateRecordCounts();
 
     ApplySexLabels("M");
     LoadSexLists("M");
-    m_breeding->FitListColumns();
-    m_medical->FitListColumns();
+    if (pagesMade()) {
+        m_breeding->FitListColumns();
+        m_medical->FitListColumns();
+    }
     resetDocument(name);
     --m_quietChanges;
 }
@@ -387,8 +396,8 @@ void TfrmMain::showTextValue(int field)
 void TfrmMain::showRows(int list)
 {
     const DogRecord &record = m_document->record();
-    RowPage *page = list == RecordDocument::kBreedingRows ? m_breeding : m_medical;
-    const bool breeding = page == m_breeding;
+    RowPage *page = list == RecordDocument::kBreedingRows ? breedingPage() : medicalPage();
+    const bool breeding = page == breedingPage();
     if (m_replaying)
         tcMain->setCurrentWidget(page);
     const std::size_t count = breeding ? record.Breeding.size() : record.Medical.size();
@@ -483,7 +492,10 @@ void TfrmMain::LoadComboList(int listId)
         appendPickList(cboSireRegistration, registrations);
         break;
     case kWithWhomFemales:
-    case kWithWhomMales: appendPickList(m_breeding->pickListBox(), names); break;
+    case kWithWhomMales:
+        if (pagesMade())
+            appendPickList(m_breeding->pickListBox(), names);
+        break;
     default: break;
     }
 }
@@ -494,9 +506,11 @@ void TfrmMain::LoadSexLists(const QString &sex)
     if (!rules)
         return;
     clearPickList(cboName);
-    clearPickList(m_breeding->pickListBox());
     LoadComboList(rules->namesList);
-    LoadComboList(rules->withWhomList);
+    if (pagesMade()) {
+        clearPickList(m_breeding->pickListBox());
+        LoadComboList(rules->withWhomList);
+    }
 }
 
 } // namespace velmaro
