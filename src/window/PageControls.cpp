@@ -5,6 +5,7 @@
 #include "settings/VclColor.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -65,13 +66,22 @@ QComboBox *addEntryComboBox(QWidget *parent, const char *name, const QRect &plac
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
-    box->setEditable(true);
-    // No completion, and Enter adds nothing to the list.
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-    box->setMaxVisibleItems(12);
-    box->lineEdit()->setMaxLength(kAnyLength);
     box->setGeometry(place);
+    // The box is made editable by handing it its line edit rather than through setEditable: that
+    // would also build the drop-down list's popup at once and a completer over the list (about a
+    // millisecond a box, most of the window's start), where the popup is made when first opened,
+    // the same as it would have been, and the completer is never wanted. A line edit that already
+    // has a completer gets none from the box.
+    auto *edit = new QLineEdit(box);
+    edit->setPalette(box->palette());
+    QCompleter none;
+    edit->setCompleter(&none);
+    box->setLineEdit(edit);
+    // No completion, and Enter adds nothing to the list.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(12);
+    edit->setMaxLength(kAnyLength);
     return box;
 }
 

@@ -6,6 +6,8 @@
 #include "controls/ReportList.h"
 #include "controls/TBitBtnNew.h"
 #include "convert/gui/TfrmConvert.h"
+#include "picklists/ComboList.h"
+#include "picklists/gui/ComboDataEditor.h"
 #include "window/NotesEdit.h"
 #include "window/PageControls.h"
 #include "window/PreferencesPage.h"
@@ -111,6 +113,17 @@ const RowPageDescription kMedicalPage = [] {
     return d;
 }();
 
+// The tabs of the pages made after the window first shows, in tab order after the Main page.
+struct HiddenTab {
+    int image;
+    const char *caption;
+};
+constexpr std::array<HiddenTab, 3> kHiddenTabs{{
+    {kImageBreedingTab, "Breeding"},
+    {kImageMedicalTab, "Medical"},
+    {kImagePreferencesTab, "Preferences"},
+}};
+
 } // namespace
 
 QString documentsFolder()
@@ -153,13 +166,16 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     buildMenu();
     buildStatusBar();
     buildMainPage(mainPage);
-    m_breeding = new RowPage(kBreedingPage, m_dialogs, tcMain);
-    tcMain->addTab(m_breeding, imageListIcon(kImageBreedingTab), "Breeding");
-    m_medical = new RowPage(kMedicalPage, m_dialogs, tcMain);
-    tcMain->addTab(m_medical, imageListIcon(kImageMedicalTab), "Medical");
-    m_preferences = new PreferencesPage(m_dialogs, m_places, m_dialogStartFolder, tcMain);
-    tcMain->addTab(m_preferences, imageListIcon(kImagePreferencesTab), "Preferences");
-    connectPages();
+    // The other pages' tabs stand ready; the pages come when first needed (makeHiddenPages).
+    for (std::size_t i = 0; i < kHiddenTabs.size(); ++i) {
+        m_pagePlaceholders[i] = new QWidget(tcMain);
+        tcMain->addTab(m_pagePlaceholders[i], imageListIcon(kHiddenTabs[i].image), kHiddenTabs[i].caption);
+    }
+    // A page chosen before they are made (a click on its tab, Ctrl+Tab) makes them.
+    connect(tcMain, &QTabWidget::currentChanged, this, &TfrmMain::ensurePages);
+    // Whatever changes the page (keys, the wheel over the tabs, a call), a row being edited keeps it.
+    connect(tcMain, &QTabWidget::currentChanged, this, &TfrmMain::holdEditedPage);
+    connectDocument();
 
     // The client area is fixed; the frame around it follows the menu bar's and the platform's size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -169,6 +185,69 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     m_convert = new TfrmConvert(m_dialogStartFolder, m_dialogs, [this](const QString &path) { LoadRecordFile(path); }, this);
 
     FormCreate();
+}
+
+void TfrmMain::ensurePages() const
+{
+    // Making the pages changes nothing the window shows or holds for the user, only what is made
+    // ahead of use, so it may be asked for from anywhere.
+    if (!pagesMade())
+        const_cast<TfrmMain *>(this)->makeHiddenPages();
+}
+
+RowPage *TfrmMain::breedingPage() const
+{
+    ensurePages();
+    return m_breeding;
+}
+
+RowPage *TfrmMain::medicalPage() const
+{
+    ensurePages();
+    return m_medical;
+}
+
+PreferencesPage *TfrmMain::preferencesPage() const
+{
+    ensurePages();
+    return m_preferences;
+}
+
+void TfrmMain::makeHiddenPages()
+{
+    // The pages are made inside the window, in tab order, so their controls take the window's font
+    // and follow the Main page's controls in the focus chain; each takes its tab's place.
+    m_breeding = new RowPage(kBreedingPage, m_dialogs, tcMain);
+    m_medical = new RowPage(kMedicalPage, m_dialogs, tcMain);
+    m_preferences = new PreferencesPage(m_dialogs, m_places, m_dialogStartFolder, tcMain);
+    {
+        const QSignalBlocker quiet(tcMain);
+        const int current = tcMain->currentIndex();
+        QWidget *const pages[] = {m_breeding, m_medical, m_preferences};
+        for (std::size_t i = 0; i < kHiddenTabs.size(); ++i) {
+            const int tab = tcMain->indexOf(m_pagePlaceholders[i]);
+            tcMain->removeTab(tab);
+            tcMain->insertTab(tab, pages[i], imageListIcon(kHiddenTabs[i].image), kHiddenTabs[i].caption);
+            delete m_pagePlaceholders[i];
+            m_pagePlaceholders[i] = nullptr;
+        }
+        tcMain->setCurrentIndex(current);
+    }
+    connectPages();
+
+    // What start-up does for these pages: the pick-list editor on the data folder, the lists
+    // fitted, the preferences read, and the captions and partner list of the record's sex.
+    m_preferences->setLocations(m_locations);
+    m_preferences->createComboDataEditor();
+    m_preferences->comboDataEditor()->ResetEditor();
+    m_breeding->FitListColumns();
+    m_medical->FitListColumns();
+    m_preferences->LoadPreferences();
+    ApplySexLabels(cboSex->currentText());
+    if (const SexRules *rules = sexRulesFor(cboSex->currentText().toStdString()))
+        LoadComboList(rules->withWhomList);
+    m_breeding->FitListColumns();
+    m_medical->FitListColumns();
 }
 
 void TfrmMain::connectPages()
@@ -218,17 +297,14 @@ void TfrmMain::connectPages()
         if (QComboBox *box = rows->pickListBox())
             box->installEventFilter(this);
     }
-    // Whatever changes the page (keys, the wheel over the tabs, a call), a row being edited keeps it.
-    connect(tcMain, &QTabWidget::currentChanged, this, &TfrmMain::holdEditedPage);
-    connectDocument();
 }
 
 TfrmMain::~TfrmMain()
 {
     // The pages go after this part of the window: what they do while going away reaches it no more.
-    const QObject *senders[] = {tcMain,        m_breeding,   m_medical,   m_breeding->list(),
-                                m_medical->list(), m_preferences, m_document, m_document->undoStack(),
-                                txtExtraNotes};
+    std::vector<const QObject *> senders = {tcMain, m_document, m_document->undoStack(), txtExtraNotes};
+    if (pagesMade())
+        senders.insert(senders.end(), {m_breeding, m_medical, m_breeding->list(), m_medical->list(), m_preferences});
     for (const QObject *sender : senders)
         sender->disconnect(this);
 }

@@ -64,6 +64,13 @@ public:
     // What Help and Open Website hand to the desktop; tests put a recorder here.
     void setShellOpener(velmaro::ShellOpener opener);
 
+    // The Breeding, Medical and Preferences pages are not on screen when the window first shows:
+    // their tabs are there at once, the pages themselves are made just after the window is first
+    // drawn. Whatever needs one of them sooner (a record from the command line, a page chosen, a
+    // command) makes them first through this; making them is no change of anything the user has.
+    void ensurePages() const;
+    bool pagesMade() const { return m_breeding != nullptr; }
+
     // --- The record and its file (TfrmMainDocument.cpp) ---
     // The record shown: the document's, which every change of a control goes into.
     velmaro::DogRecord recordFromControls() const;
@@ -198,6 +205,10 @@ private:
     bool keepsOwnUndo(QObject *watched, bool undo) const;
 
     // Construction (TfrmMain.cpp)
+    void makeHiddenPages();
+    RowPage *breedingPage() const;
+    RowPage *medicalPage() const;
+    velmaro::PreferencesPage *preferencesPage() const;
     void buildMenu();
     void buildStatusBar();
     void buildMainPage(QWidget *page);
@@ -296,7 +307,8 @@ private:
     QLabel *lblDateNeuteredOrSpayed = nullptr;
     velmaro::NotesEdit *txtExtraNotes = nullptr;
 
-    // The other pages
+    // The other pages, made by makeHiddenPages; until then their tabs show these empty pages.
+    std::array<QWidget *, 3> m_pagePlaceholders{};
     RowPage *m_breeding = nullptr;
     RowPage *m_medical = nullptr;
     velmaro::PreferencesPage *m_preferences = nullptr;

@@ -205,7 +205,7 @@ bool TfrmMain::FormCloseQuery()
 
 void TfrmMain::allowClose()
 {
-    m_preferences->SavePreferences();
+    preferencesPage()->SavePreferences();
     m_dateTimer->stop();
 }
 
@@ -234,7 +234,7 @@ bool TfrmMain::keepsOwnUndo(QObject *watched, bool undo) const
     QLineEdit *edit = qobject_cast<QLineEdit *>(watched);
     if (auto *combo = qobject_cast<QComboBox *>(watched))
         edit = combo->lineEdit();
-    if (!edit || !(m_breeding->isAncestorOf(edit) || m_medical->isAncestorOf(edit)))
+    if (!edit || !pagesMade() || !(m_breeding->isAncestorOf(edit) || m_medical->isAncestorOf(edit)))
         return false;
     if (editedRowPage())
         return true;

@@ -27,7 +27,7 @@ void TfrmMain::mnuFileKennelClick()
     // The kennel opens on the Default Folder, or the documents folder (the home folder when there is
     // none) when no Default Folder is set.
     if (!m_kennel) {
-        QString folder = m_preferences->chosenDefaultFolder();
+        QString folder = preferencesPage()->chosenDefaultFolder();
         if (folder.isEmpty() || !folderExists(nativePath(folder)))
             folder = documentsFolder();
         m_kennel = new KennelWindow(folder, pathFromNative(kennelCacheFolder(m_places, m_locations)), m_dialogs,
@@ -47,10 +47,10 @@ void TfrmMain::mnuFileSaveAsHTMLClick()
 {
     const DogRecord record = recordFromControls();
     const ExportCommandInput input{record,
-                                   m_breeding->rowsModel()->caption(3),
+                                   breedingPage()->rowsModel()->caption(3),
                                    DocumentName(),
-                                   m_preferences->chosenDefaultFolder(),
-                                   m_preferences->chosenStyleFile(),
+                                   preferencesPage()->chosenDefaultFolder(),
+                                   preferencesPage()->chosenStyleFile(),
                                    m_dialogStartFolder,
                                    m_clock()};
     // The creation date is written with the user's own month names and designators.

@@ -114,6 +114,7 @@ void TfrmMain::showRecord(const DogRecord &r)
 
 void TfrmMain::LoadRecordFile(const QString &path)
 {
+    ensurePages();
     ResetToNewRecord(false);
     const RecordLoad load = readRecordFile(nativePath(path));
     switch (load.outcome) {
@@ -143,8 +144,8 @@ void TfrmMain::LoadRecordFile(const QString &path)
     resetDocument(m_document->fileName());
     if (!load.errors.empty())
         showMessage(m_dialogs, toQString(loadErrorsMessage(load.errors)), kLoadErrorsCaption);
-    m_breeding->FitListColumns();
-    m_medical->FitListColumns();
+    breedingPage()->FitListColumns();
+    medicalPage()->FitListColumns();
     m_panels[0]->setText("Record Filename - [" + pathFromNative(fileNamePart(nativePath(path))) + "]");
     UpdateRecordCounts();
     UpdateNotesCount();
@@ -274,14 +275,18 @@ void TfrmMain::ResetToNewRecord(bool countNew)
     txtExtraNotes->setNotesStyle(windowStyle); // clWindowText on the entry boxes' clWindow
     UpdateNotesCount();
 
-    m_breeding->clearRowBoxes();
-    m_medical->clearRowBoxes();
+    if (pagesMade()) {
+        m_breeding->clearRowBoxes();
+        m_medical->clearRowBoxes();
+    }
     UpdateRecordCounts();
 
     ApplySexLabels("M");
     LoadSexLists("M");
-    m_breeding->FitListColumns();
-    m_medical->FitListColumns();
+    if (pagesMade()) {
+        m_breeding->FitListColumns();
+        m_medical->FitListColumns();
+    }
     resetDocument(name);
     --m_quietChanges;
 }
@@ -360,7 +365,7 @@ void TfrmMain::showTextValue(int field)
 void TfrmMain::showRows(int list)
 {
     if (m_replaying)
-        tcMain->setCurrentWidget(list == RecordDocument::kBreedingRows ? m_breeding : m_medical);
+        tcMain->setCurrentWidget(list == RecordDocument::kBreedingRows ? breedingPage() : medicalPage());
     UpdateRecordCounts();
 }
 
@@ -441,7 +446,10 @@ void TfrmMain::LoadComboList(int listId)
         appendPickList(cboSireRegistration, registrations);
         break;
     case kWithWhomFemales:
-    case kWithWhomMales: appendPickList(m_breeding->pickListBox(), names); break;
+    case kWithWhomMales:
+        if (pagesMade())
+            appendPickList(m_breeding->pickListBox(), names);
+        break;
     default: break;
     }
 }
@@ -452,9 +460,11 @@ void TfrmMain::LoadSexLists(const QString &sex)
     if (!rules)
         return;
     clearPickList(cboName);
-    clearPickList(m_breeding->pickListBox());
     LoadComboList(rules->namesList);
-    LoadComboList(rules->withWhomList);
+    if (pagesMade()) {
+        clearPickList(m_breeding->pickListBox());
+        LoadComboList(rules->withWhomList);
+    }
 }
 
 } // namespace velmaro

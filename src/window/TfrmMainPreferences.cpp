@@ -11,47 +11,47 @@
 
 namespace velmaro {
 
-Preferences TfrmMain::preferencesFromControls() const { return m_preferences->preferencesFromControls(); }
-QString TfrmMain::defaultDialogFolder() const { return m_preferences->defaultDialogFolder(); }
-CustomColourList &TfrmMain::customColours() { return m_preferences->customColours(); }
-ComboDataEditor *TfrmMain::comboDataEditor() const { return m_preferences->comboDataEditor(); }
+Preferences TfrmMain::preferencesFromControls() const { return preferencesPage()->preferencesFromControls(); }
+QString TfrmMain::defaultDialogFolder() const { return preferencesPage()->defaultDialogFolder(); }
+CustomColourList &TfrmMain::customColours() { return preferencesPage()->customColours(); }
+ComboDataEditor *TfrmMain::comboDataEditor() const { return preferencesPage()->comboDataEditor(); }
 
-void TfrmMain::chkPrefUserCustomColorsClick() { m_preferences->chkPrefUserCustomColorsClick(); }
-void TfrmMain::chkPrefEnableGridLinesClick() { m_preferences->chkPrefEnableGridLinesClick(); }
-void TfrmMain::chkPrefEnableRowSelectionClick() { m_preferences->chkPrefEnableRowSelectionClick(); }
-void TfrmMain::chkPrefEnableRowColorsClick() { m_preferences->chkPrefEnableRowColorsClick(); }
-void TfrmMain::cmdPrefInitialOpenSaveDialogPathClick() { m_preferences->cmdPrefInitialOpenSaveDialogPathClick(); }
+void TfrmMain::chkPrefUserCustomColorsClick() { preferencesPage()->chkPrefUserCustomColorsClick(); }
+void TfrmMain::chkPrefEnableGridLinesClick() { preferencesPage()->chkPrefEnableGridLinesClick(); }
+void TfrmMain::chkPrefEnableRowSelectionClick() { preferencesPage()->chkPrefEnableRowSelectionClick(); }
+void TfrmMain::chkPrefEnableRowColorsClick() { preferencesPage()->chkPrefEnableRowColorsClick(); }
+void TfrmMain::cmdPrefInitialOpenSaveDialogPathClick() { preferencesPage()->cmdPrefInitialOpenSaveDialogPathClick(); }
 void TfrmMain::cmdPrefInitialOpenSaveDialogPathRightClick()
 {
-    m_preferences->cmdPrefInitialOpenSaveDialogPathRightClick();
+    preferencesPage()->cmdPrefInitialOpenSaveDialogPathRightClick();
 }
-void TfrmMain::cmdPrefStyleSelectionFilePathClick() { m_preferences->cmdPrefStyleSelectionFilePathClick(); }
-void TfrmMain::cmdPrefStyleSelectionFilePathRightClick() { m_preferences->cmdPrefStyleSelectionFilePathRightClick(); }
+void TfrmMain::cmdPrefStyleSelectionFilePathClick() { preferencesPage()->cmdPrefStyleSelectionFilePathClick(); }
+void TfrmMain::cmdPrefStyleSelectionFilePathRightClick() { preferencesPage()->cmdPrefStyleSelectionFilePathRightClick(); }
 
 // ---------------------------------------------------------------- the look of the row lists
 
-void TfrmMain::lvwBreedingCustomDraw() { m_breeding->listCustomDraw(); }
-void TfrmMain::lvwMedicalCustomDraw() { m_medical->listCustomDraw(); }
+void TfrmMain::lvwBreedingCustomDraw() { breedingPage()->listCustomDraw(); }
+void TfrmMain::lvwMedicalCustomDraw() { medicalPage()->listCustomDraw(); }
 std::optional<RowColours> TfrmMain::lvwBreedingCustomDrawItem(int position) const
 {
-    return m_breeding->listCustomDrawItem(position);
+    return breedingPage()->listCustomDrawItem(position);
 }
 std::optional<RowColours> TfrmMain::lvwMedicalCustomDrawItem(int position) const
 {
-    return m_medical->listCustomDrawItem(position);
+    return medicalPage()->listCustomDrawItem(position);
 }
-void TfrmMain::cmdPrefOddRowColorClick() { m_preferences->cmdPrefOddRowColorClick(); }
-void TfrmMain::cmdPrefOddRowColorRightClick() { m_preferences->cmdPrefOddRowColorRightClick(); }
-void TfrmMain::cmdPrefEvenRowColorClick() { m_preferences->cmdPrefEvenRowColorClick(); }
-void TfrmMain::cmdPrefEvenRowColorRightClick() { m_preferences->cmdPrefEvenRowColorRightClick(); }
-void TfrmMain::cmdPrefRowColorsResetClick() { m_preferences->cmdPrefRowColorsResetClick(); }
+void TfrmMain::cmdPrefOddRowColorClick() { preferencesPage()->cmdPrefOddRowColorClick(); }
+void TfrmMain::cmdPrefOddRowColorRightClick() { preferencesPage()->cmdPrefOddRowColorRightClick(); }
+void TfrmMain::cmdPrefEvenRowColorClick() { preferencesPage()->cmdPrefEvenRowColorClick(); }
+void TfrmMain::cmdPrefEvenRowColorRightClick() { preferencesPage()->cmdPrefEvenRowColorRightClick(); }
+void TfrmMain::cmdPrefRowColorsResetClick() { preferencesPage()->cmdPrefRowColorsResetClick(); }
 
 // ---------------------------------------------------------------- the style of the extra notes
 
-void TfrmMain::cmdChooseNotesBackgroundClick() { m_preferences->cmdChooseNotesBackgroundClick(); }
-void TfrmMain::cmdChooseNotesBackgroundRightClick() { m_preferences->cmdChooseNotesBackgroundRightClick(); }
-void TfrmMain::cmdChooseNotesFontClick() { m_preferences->cmdChooseNotesFontClick(); }
-void TfrmMain::cmdChooseNotesFontRightClick() { m_preferences->cmdChooseNotesFontRightClick(); }
+void TfrmMain::cmdChooseNotesBackgroundClick() { preferencesPage()->cmdChooseNotesBackgroundClick(); }
+void TfrmMain::cmdChooseNotesBackgroundRightClick() { preferencesPage()->cmdChooseNotesBackgroundRightClick(); }
+void TfrmMain::cmdChooseNotesFontClick() { preferencesPage()->cmdChooseNotesFontClick(); }
+void TfrmMain::cmdChooseNotesFontRightClick() { preferencesPage()->cmdChooseNotesFontRightClick(); }
 
 // ---------------------------------------------------------------- the pick-list editor
 
@@ -80,11 +80,11 @@ void TfrmMain::comboListCommitted(int listId)
     case kSires: reload({cboSireName, cboSireRegistration}); break;
     case kWithWhomFemales:
         if (sex == "M")
-            reload({m_breeding->pickListBox()});
+            reload({breedingPage()->pickListBox()});
         break;
     case kWithWhomMales:
         if (sex == "F")
-            reload({m_breeding->pickListBox()});
+            reload({breedingPage()->pickListBox()});
         break;
     default: break;
     }

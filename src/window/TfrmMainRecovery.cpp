@@ -88,8 +88,8 @@ void TfrmMain::restoreRecord(const RecoveryState &state)
     ++m_quietChanges;
     showRecord(state.record);
     --m_quietChanges;
-    m_breeding->FitListColumns();
-    m_medical->FitListColumns();
+    breedingPage()->FitListColumns();
+    medicalPage()->FitListColumns();
     UpdateRecordCounts();
     UpdateNotesCount();
     // A new record keeps its number, and the next new record of this run counts on from it.
@@ -109,7 +109,7 @@ void TfrmMain::endSession()
             m_recovery->writeNow();
         m_recovery->freeze();
     }
-    m_preferences->SavePreferences();
+    preferencesPage()->SavePreferences();
     m_dateTimer->stop();
 }
 

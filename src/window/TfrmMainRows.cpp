@@ -18,15 +18,18 @@ void TfrmMain::ApplySexLabels(const QString &sex)
     const SexRules *rules = sexRulesFor(sex.toStdString());
     if (!rules)
         return;
-    m_breeding->setColumnCaption(3, QString::fromLatin1(rules->ownedByColumnCaption));
-    m_breeding->setBoxLabel(3, QString::fromLatin1(rules->ownedByLabel));
+    if (pagesMade()) {
+        m_breeding->setColumnCaption(3, QString::fromLatin1(rules->ownedByColumnCaption));
+        m_breeding->setBoxLabel(3, QString::fromLatin1(rules->ownedByLabel));
+    }
     lblDateNeuteredOrSpayed->setText(QString::fromLatin1(rules->dateOfNorSLabel));
     lblDateNeuteredOrSpayed->adjustSize();
 }
 
 bool TfrmMain::IsEditingRow(Page page) const
 {
-    return (page == kPageMedical ? m_medical : m_breeding)->IsEditingRow();
+    // No row is open on a page that is not made yet.
+    return pagesMade() && (page == kPageMedical ? m_medical : m_breeding)->IsEditingRow();
 }
 
 // ---------------------------------------------------------------- the edit lock
@@ -79,13 +82,13 @@ void TfrmMain::setFileMenuEnabled(bool enabled)
 
 // ---------------------------------------------------------------- the pages' handlers
 
-void TfrmMain::cmdAddBreedingRecordClick() { m_breeding->addOrCommitRow(); }
-void TfrmMain::cmdCancelBreedingEditClick() { m_breeding->cancelRowEdit(); }
-void TfrmMain::cmdDeleteBreedingRecordClick() { m_breeding->deleteSelectedRows(); }
-void TfrmMain::lvwBreedingDblClick() { m_breeding->beginRowEdit(); }
-void TfrmMain::cmdAddMedicalRecordClick() { m_medical->addOrCommitRow(); }
-void TfrmMain::cmdCancelMedicalEditClick() { m_medical->cancelRowEdit(); }
-void TfrmMain::cmdDeleteMedicalRecordClick() { m_medical->deleteSelectedRows(); }
-void TfrmMain::lvwMedicalDblClick() { m_medical->beginRowEdit(); }
+void TfrmMain::cmdAddBreedingRecordClick() { breedingPage()->addOrCommitRow(); }
+void TfrmMain::cmdCancelBreedingEditClick() { breedingPage()->cancelRowEdit(); }
+void TfrmMain::cmdDeleteBreedingRecordClick() { breedingPage()->deleteSelectedRows(); }
+void TfrmMain::lvwBreedingDblClick() { breedingPage()->beginRowEdit(); }
+void TfrmMain::cmdAddMedicalRecordClick() { medicalPage()->addOrCommitRow(); }
+void TfrmMain::cmdCancelMedicalEditClick() { medicalPage()->cancelRowEdit(); }
+void TfrmMain::cmdDeleteMedicalRecordClick() { medicalPage()->deleteSelectedRows(); }
+void TfrmMain::lvwMedicalDblClick() { medicalPage()->beginRowEdit(); }
 
 } // namespace velmaro

@@ -43,19 +43,11 @@ void TfrmMain::FormCreate()
         ensureFolder(m_locations.dataPath);
     }
     startRecovery();
-
-    // The pick-list editor starts with no list chosen, before the preferences set its list's look.
-    m_preferences->setLocations(m_locations);
-    m_preferences->createComboDataEditor();
-    m_preferences->comboDataEditor()->ResetEditor();
-
     addAboutToSystemMenu(this);
-    m_breeding->FitListColumns();
-    m_medical->FitListColumns();
 
+    // The preferences are read when the pages that show them are made (makeHiddenPages).
     if (!folderExists(m_locations.prefPath))
         ensureFolder(m_locations.prefPath);
-    m_preferences->LoadPreferences();
 
     setWindowTitle(applicationTitle(programFileVersion()));
     UpdateDatePanel();
@@ -117,8 +109,10 @@ bool TfrmMain::event(QEvent *event)
     const bool handled = QMainWindow::event(event);
     // The window icon's pictures, and the image plugins that reading them loads, come just after
     // the window is first drawn: the first frame does not wait for them.
+    // So do the pages that are not on screen.
     if (event->type() == QEvent::Paint && !m_iconSet) {
         m_iconSet = true;
+        QTimer::singleShot(0, this, &TfrmMain::ensurePages);
         QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
     }
     return handled;

@@ -81,6 +81,8 @@ protected:
                     return homeFolder;
                 return std::nullopt;
             });
+        // Every page at once, as the first frame would make them.
+        window->ensurePages();
         window->setShellOpener([this](const QString &target) {
             shellOpened.append(target);
             return true;

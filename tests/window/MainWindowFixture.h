@@ -42,9 +42,12 @@ protected:
         QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
     }
 
+    // The pages not on screen at first are made at once, as the first frame would make them:
+    // tests reach every page's controls by name from the start.
     void create(const QStringList &arguments = {})
     {
         window = std::make_unique<TfrmMain>(folder(), arguments, [this] { return clock; }, dialogs);
+        window->ensurePages();
         window->setShellOpener([this](const QString &target) {
             shellOpened.append(target);
             return shellSucceeds;
