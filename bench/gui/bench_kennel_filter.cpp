@@ -1,5 +1,6 @@
-// The kennel window's table of 10,000 dogs, sorted by name: the filter taking one more keystroke,
-// as the filter box does while the user types, and the table taking a new scan.
+// The kennel window's table model of 10,000 dogs, sorted by name, without a view: the filter taking
+// one more keystroke, as the filter box does while the user types, and the table taking a new scan.
+// The window itself at 100,000 dogs, through real key presses, is bench_kennel_window_gui.
 // Run: build/bench/bench_kennel_filter_gui
 #include "BenchSupport.h"
 
@@ -34,24 +35,21 @@ std::shared_ptr<KennelSnapshot> tenThousandDogs()
     snapshot->folderReadable = true;
     snapshot->filter.setDogs(dogs, snapshot->folder);
     snapshot->kennel = Kennel(std::move(dogs));
+    snapshot->sortKeys = kennelSortKeys(snapshot->kennel, snapshot->folder);
     return snapshot;
 }
 
 void BM_FilterKeystroke(benchmark::State &state)
 {
     KennelTableModel model;
-    KennelFilterModel filter;
-    filter.setSourceModel(&model);
-    filter.setSortCaseSensitivity(Qt::CaseInsensitive);
     model.setSnapshot(tenThousandDogs());
-    filter.refilter();
-    filter.sort(0, Qt::AscendingOrder);
+    model.sort(0, Qt::AscendingOrder);
     // Typing "dog 12" and taking it back again, one key at a time.
     const QStringList texts{"d", "do", "dog", "dog ", "dog 1", "dog 12", "dog 1", "dog ", "dog", "do", "d", ""};
     int next = 0;
     for (auto _ : state) {
-        filter.setFilterText(texts[next]);
-        benchmark::DoNotOptimize(filter.rowCount());
+        model.setFilterText(texts[next]);
+        benchmark::DoNotOptimize(model.rowCount());
         next = (next + 1) % static_cast<int>(texts.size());
     }
 }
@@ -60,14 +58,11 @@ BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
 void BM_TableTakesANewScan(benchmark::State &state)
 {
     KennelTableModel model;
-    KennelFilterModel filter;
-    filter.setSourceModel(&model);
-    filter.sort(0, Qt::AscendingOrder);
+    model.sort(0, Qt::AscendingOrder);
     const auto snapshot = tenThousandDogs();
     for (auto _ : state) {
         model.setSnapshot(snapshot);
-        filter.refilter();
-        benchmark::DoNotOptimize(filter.rowCount());
+        benchmark::DoNotOptimize(model.rowCount());
     }
 }
 BENCHMARK(BM_TableTakesANewScan)->Unit(benchmark::kMillisecond);

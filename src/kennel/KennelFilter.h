@@ -9,7 +9,9 @@
 
 namespace velmaro {
 
-enum class KennelColumn { Name, Registration, Sex, Born, Breed, Color, Dam, Sire, File, Count };
+// Coi and Completeness are every dog's figures, which the window adds to the record's values; the
+// cells and the filter here leave them empty.
+enum class KennelColumn { Name, Registration, Sex, Born, Breed, Color, Dam, Sire, Coi, Completeness, File, Count };
 
 // The column headings of the kennel table, in column order.
 const char *kennelColumnTitle(KennelColumn column);
@@ -20,12 +22,26 @@ std::string relativeFilePath(const std::string &file, const std::string &folder)
 // The text of one cell; File is the path relative to folder.
 std::string kennelCell(const KennelDog &dog, KennelColumn column, const std::string &folder);
 
+// The columns that hold a date and sort by the day it names.
+bool kennelColumnIsDate(KennelColumn column);
+
+// The day a date names as YYYYMMDD (so that later days give larger numbers), for MM/DD/YYYY,
+// DD.MM.YYYY and YYYY-MM-DD with one or two digits for the day and month and blanks around it;
+// -1 for any text that is no such date or names no day of the calendar.
+int kennelDateKey(const std::string &text);
+
 class KennelFilter {
 public:
     // Takes the folded text of every column of every dog, once per scan.
     void setDogs(const std::vector<KennelDog> &dogs, const std::string &folder);
     // For each dog, whether one of its columns contains text; all dogs for "".
     std::vector<char> matching(const std::string &text) const;
+    // Whether one of the columns of dog contains folded, a text already through foldCase ("" always).
+    bool matchesFolded(std::size_t dog, const std::string &folded) const
+    {
+        return folded.empty() || m_rows[dog].find(folded) != std::string::npos;
+    }
+    std::size_t size() const { return m_rows.size(); }
 
 private:
     std::vector<std::string> m_rows; // the folded columns of each dog, separated by a control byte

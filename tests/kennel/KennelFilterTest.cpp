@@ -35,3 +35,37 @@ TEST(KennelFilter, MatchesAnyColumnInAnyCase)
     for (const Case &c : cases)
         EXPECT_EQ(filter.matching(c.text), c.shown) << c.text;
 }
+
+// The three ways a date is written give the day it names; anything else is no date.
+TEST(KennelFilter, DateKeyNamesTheDay)
+{
+    struct Case {
+        const char *text;
+        int key;
+    };
+    const Case cases[] = {
+        {"12/31/2014", 20141231},
+        {"4/5/2015", 20150405},     // MM/DD/YYYY: April 5th
+        {"05.04.2015", 20150405},   // DD.MM.YYYY: the same day
+        {"5.4.2015", 20150405},
+        {"2015-04-05", 20150405},
+        {" 2015-4-5 ", 20150405},   // blanks around it
+        {"02/29/2016", 20160229},   // a leap day
+        {"29.02.2000", 20000229},
+        {"02/29/2015", -1},         // no leap year
+        {"29.02.1900", -1},
+        {"13/01/2015", -1},         // no 13th month
+        {"2015-04-31", -1},
+        {"00.04.2015", -1},
+        {"2015/04/05", -1},         // a year first takes dashes only
+        {"05.04/2015", -1},         // one kind of separator
+        {"05.04.15", -1},           // the year in four digits
+        {"05.04.20155", -1},
+        {"2015-04-05x", -1},
+        {"born 2015", -1},
+        {"", -1},
+        {"-", -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kennelDateKey(c.text), c.key) << '"' << c.text << '"';
+}

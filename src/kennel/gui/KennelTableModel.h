@@ -1,16 +1,26 @@
-// The kennel's dogs as a table for the kennel window, and the filter in front of it that searches
-// every column as the user types.
+// The kennel's dogs as a table for the kennel window: sorted by any column and filtered as the user
+// types, by the model itself. The rows shown are a list of dogs the model rebuilds from sort keys
+// made once per scan, so a keystroke or a click on a heading at a hundred thousand dogs costs one
+// pass over them and one reset of the view, never a row-by-row change.
 #pragma once
 
 #include "kennel/Kennel.h"
 #include "kennel/KennelFilter.h"
+#include "kennel/Pedigree.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <memory>
 
 namespace velmaro {
+
+// One column's sort order: each dog's rank, equal cells sharing one. The ranks from `after` on (texts
+// that are no date, empty cells, unknown figures) stay after the others, in their own order, whichever
+// way the column is sorted.
+struct KennelSortKey {
+    std::vector<int> rank;
+    int after = 0;
+};
 
 // What one scan gives the window: the linked kennel and the filter over its cells.
 struct KennelSnapshot {
@@ -18,18 +28,30 @@ struct KennelSnapshot {
     bool folderReadable = false;
     Kennel kennel;
     KennelFilter filter;
-    // The test mating's choices, in name order (indices into kennel).
+    // The test mating's choices, in name order (indices into kennel), and every dog's label as the
+    // boxes show it, folded for finding it as the user types.
     std::vector<int> sires, dams;
-    // For each column, each dog's place in the column's sort order (dogs of equal cells share one),
-    // so sorting the table compares numbers, not texts.
-    std::vector<std::vector<int>> sortRanks;
+    std::vector<std::string> foldedLabels;
+    // The sort keys of the columns of the record's values (the figures' columns come with the figures).
+    std::vector<KennelSortKey> sortKeys;
     // The folder and its sub-folders, watched for changes.
     QStringList watchedFolders;
 };
 
-// The sort places of every column: cells compared as the table shows them, case-insensitively.
-// Made with the snapshot, off the window's thread.
-std::vector<std::vector<int>> kennelSortRanks(const Kennel &kennel, const std::string &folder);
+// Every dog's COI and completeness, computed after the list is shown, with their sort keys.
+struct KennelFigureColumns {
+    int generations = kDefaultCoiGenerations;
+    std::vector<DogCoi> figures;
+    KennelSortKey coi, completeness;
+};
+
+// The sort keys of the columns of the record's values: names and other texts in the order of the
+// user's language (a letter with an accent beside the letter, numbers within a text by their value,
+// letter case only when all else is equal), dates by the day they name. Made off the window's thread.
+std::vector<KennelSortKey> kennelSortKeys(const Kennel &kennel, const std::string &folder);
+// The figures with their sort keys: larger figures later, unreadable dogs (which have none) after all.
+std::shared_ptr<const KennelFigureColumns> kennelFigureColumns(const Kennel &kennel, std::vector<DogCoi> figures,
+                                                               int generations);
 
 class KennelTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -40,32 +62,36 @@ public:
     explicit KennelTableModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
     void setSnapshot(std::shared_ptr<const KennelSnapshot> snapshot);
     const KennelSnapshot *snapshot() const { return m_snapshot.get(); }
+    // The figures of the snapshot shown; figures of another snapshot are not taken.
+    void setFigures(const KennelSnapshot *of, std::shared_ptr<const KennelFigureColumns> figures);
+    const KennelFigureColumns *figures() const { return m_figures.get(); }
+    // Shows the dogs that have the text in one of their columns, in any letter case.
+    void setFilterText(const QString &text);
+
+    // The dog of a row (kNoDog for none), and the row of a dog (-1 when it is not shown).
+    int dogAt(int row) const;
+    int rowOfDog(int dog) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    const KennelSortKey *sortKey(int column) const;
+    void orderDogs();
+    void showMatching(bool amongShown);
+    void reorderKeepingPersistent();
+
     std::shared_ptr<const KennelSnapshot> m_snapshot;
-};
-
-class KennelFilterModel : public QSortFilterProxyModel {
-    Q_OBJECT
-public:
-    explicit KennelFilterModel(QObject *parent = nullptr) : QSortFilterProxyModel(parent) {}
-    // Shows the dogs that have the text in one of their columns.
-    void setFilterText(const QString &text);
-    // Takes the filter again after the model's kennel changed.
-    void refilter();
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
-
-private:
-    QString m_text;
-    std::vector<char> m_shown;
+    std::shared_ptr<const KennelFigureColumns> m_figures;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    std::string m_folded;        // the filter's text, folded
+    std::vector<int> m_sorted;   // every dog, in the order of the sort column
+    std::vector<int> m_rows;     // the dogs shown, in that order
+    std::vector<int> m_rowOfDog; // each dog's row, or -1
 };
 
 } // namespace velmaro

@@ -3,6 +3,7 @@
 
 #include "controls/SaveOffThread.h"
 #include "kennel/KennelCsv.h"
+#include "kennel/KennelFigures.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
 #include "kennel/PedigreeHtml.h"
@@ -11,7 +12,6 @@
 #include "platform/FileSystem.h"
 #include "platform/gui/NativePath.h"
 
-#include <QComboBox>
 #include <QDirIterator>
 #include <QFileSystemWatcher>
 #include <QGroupBox>
@@ -183,12 +183,9 @@ void KennelWindow::buildControls()
     txtKennelFilter->setClearButtonEnabled(true);
     leftLayout->addWidget(txtKennelFilter);
     m_model = new KennelTableModel(this);
-    m_filter = new KennelFilterModel(this);
-    m_filter->setSourceModel(m_model);
-    m_filter->setSortCaseSensitivity(Qt::CaseInsensitive);
     tblKennel = new QTableView(left);
     tblKennel->setObjectName("tblKennel");
-    tblKennel->setModel(m_filter);
+    tblKennel->setModel(m_model);
     tblKennel->setSortingEnabled(true);
     tblKennel->sortByColumn(static_cast<int>(KennelColumn::Name), Qt::AscendingOrder);
     tblKennel->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -257,23 +254,15 @@ void KennelWindow::buildControls()
     auto *matingLayout = new QVBoxLayout(matingBox);
     auto *choices = new QHBoxLayout;
     choices->addWidget(new QLabel("Sire:", matingBox));
-    cboMatingSire = new QComboBox(matingBox);
-    cboMatingSire->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboMatingSire->setMinimumContentsLength(20);
-    cboMatingSire->setObjectName("cboMatingSire");
-    m_sires = new KennelDogChoiceModel(this);
-    cboMatingSire->setModel(m_sires);
-    qobject_cast<QListView *>(cboMatingSire->view())->setUniformItemSizes(true);
-    choices->addWidget(cboMatingSire, 1);
+    txtMatingSire = new KennelDogPicker(matingBox);
+    txtMatingSire->setObjectName("txtMatingSire");
+    txtMatingSire->setPlaceholderText("Type to find a sire");
+    choices->addWidget(txtMatingSire, 1);
     choices->addWidget(new QLabel("Dam:", matingBox));
-    cboMatingDam = new QComboBox(matingBox);
-    cboMatingDam->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboMatingDam->setMinimumContentsLength(20);
-    cboMatingDam->setObjectName("cboMatingDam");
-    m_dams = new KennelDogChoiceModel(this);
-    cboMatingDam->setModel(m_dams);
-    qobject_cast<QListView *>(cboMatingDam->view())->setUniformItemSizes(true);
-    choices->addWidget(cboMatingDam, 1);
+    txtMatingDam = new KennelDogPicker(matingBox);
+    txtMatingDam->setObjectName("txtMatingDam");
+    txtMatingDam->setPlaceholderText("Type to find a dam");
+    choices->addWidget(txtMatingDam, 1);
     matingLayout->addLayout(choices);
     lblMatingCoi = new QLabel(matingBox);
     lblMatingCoi->setTextFormat(Qt::PlainText);
@@ -299,11 +288,11 @@ void KennelWindow::buildControls()
     connect(cmdExportCsv, &QPushButton::clicked, this, &KennelWindow::cmdExportCsvClick);
     connect(cmdPrintPedigree, &QPushButton::clicked, this, &KennelWindow::cmdPrintPedigreeClick);
     connect(cmdSavePedigreeHtml, &QPushButton::clicked, this, &KennelWindow::cmdSavePedigreeHtmlClick);
-    connect(txtKennelFilter, &QLineEdit::textChanged, m_filter, &KennelFilterModel::setFilterText);
+    connect(txtKennelFilter, &QLineEdit::textChanged, this, &KennelWindow::filterChanged);
     connect(tblKennel->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &KennelWindow::showSelectedDog);
     connect(tblKennel, &QTableView::doubleClicked, this, &KennelWindow::openDogAt);
-    connect(cboMatingSire, qOverload<int>(&QComboBox::currentIndexChanged), this, &KennelWindow::updateMating);
-    connect(cboMatingDam, qOverload<int>(&QComboBox::currentIndexChanged), this, &KennelWindow::updateMating);
+    connect(txtMatingSire, &KennelDogPicker::dogChosen, this, &KennelWindow::updateMating);
+    connect(txtMatingDam, &KennelDogPicker::dogChosen, this, &KennelWindow::updateMating);
     showSelectedDog();
 }
 
@@ -352,7 +341,8 @@ void KennelWindow::startScan()
     const std::string folder = nativePath(m_folder);
     const QString folderName = m_folder;
     const auto cancel = m_cancel;
-    m_scanThread = QThread::create([this, folder, folderName, options, cancel] {
+    const std::string cacheFolder = options.cacheFolder;
+    m_scanThread = QThread::create([this, folder, folderName, options, cancel, cacheFolder] {
         KennelScan scan = scanKennel(folder, options);
         if (cancel->load())
             return;
@@ -361,9 +351,11 @@ void KennelWindow::startScan()
         snapshot->folderReadable = scan.folderReadable;
         snapshot->filter.setDogs(scan.dogs, folder);
         snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F");
-        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M");
-        snapshot->sortRanks = kennelSortRanks(snapshot->kennel, folder);
+        snapshot->sortKeys = kennelSortKeys(snapshot->kennel, folder);
+        const KennelSortKey &names = snapshot->sortKeys[static_cast<std::size_t>(KennelColumn::Name)];
+        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F", names);
+        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M", names);
+        snapshot->foldedLabels = foldedDogLabels(snapshot->kennel);
         if (snapshot->folderReadable) {
             // Finding the sub-folders reads every entry of a folder of many records: it is done here.
             snapshot->watchedFolders << folderName;
@@ -373,6 +365,15 @@ void KennelWindow::startScan()
         }
         std::shared_ptr<const KennelSnapshot> done = std::move(snapshot);
         QMetaObject::invokeMethod(this, [this, done] { takeScan(done); }, Qt::QueuedConnection);
+        // Every dog's figures come once the list is shown: from the cache beside the scan's when the
+        // links are those they were computed from, else computed here.
+        std::shared_ptr<const KennelFigureColumns> figures = kennelFigureColumns(
+            done->kennel, coiOfEveryDogCached(done->kennel, kDefaultCoiGenerations, cacheFolder, folder),
+            kDefaultCoiGenerations);
+        if (cancel->load())
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, done, figures] { takeFigures(done, figures); }, Qt::QueuedConnection);
     });
     connect(m_scanThread, &QThread::finished, this, [this, thread = m_scanThread] {
         thread->deleteLater();
@@ -393,7 +394,6 @@ void KennelWindow::takeScan(std::shared_ptr<const KennelSnapshot> snapshot)
     std::shared_ptr<const KennelSnapshot> replaced = std::move(m_snapshot);
     m_snapshot = std::move(snapshot);
     m_model->setSnapshot(m_snapshot);
-    m_filter->refilter();
     pbKennelScan->setVisible(false);
 
     const Kennel &kennel = m_snapshot->kennel;
@@ -404,11 +404,9 @@ void KennelWindow::takeScan(std::shared_ptr<const KennelSnapshot> snapshot)
         lblKennelStatus->setText(QString::number(kennel.size()) + (kennel.size() == 1 ? " dog" : " dogs"));
     fillMatingChoices();
     if (!previousFile.empty()) {
-        const int again = kennel.findByFile(previousFile);
-        const QModelIndex source = again >= 0 ? m_model->index(again, 0) : QModelIndex();
-        const QModelIndex shown = m_filter->mapFromSource(source);
-        if (shown.isValid())
-            tblKennel->setCurrentIndex(shown);
+        const int row = m_model->rowOfDog(kennel.findByFile(previousFile));
+        if (row >= 0)
+            tblKennel->setCurrentIndex(m_model->index(row, 0));
     }
     showSelectedDog();
     watchFolder();
@@ -465,17 +463,40 @@ void KennelWindow::showEvent(QShowEvent *event)
     }
 }
 
+void KennelWindow::takeFigures(const std::shared_ptr<const KennelSnapshot> &of,
+                               std::shared_ptr<const KennelFigureColumns> figures)
+{
+    m_model->setFigures(of.get(), std::move(figures));
+}
+
+// The dog selected stays selected while the filter shows it.
+void KennelWindow::filterChanged(const QString &text)
+{
+    const int dog = selectedDog();
+    const int column = std::max(0, tblKennel->currentIndex().column());
+    m_model->setFilterText(text);
+    const int row = m_model->rowOfDog(dog);
+    if (row >= 0)
+        tblKennel->setCurrentIndex(m_model->index(row, column));
+    else
+        showSelectedDog();
+}
+
 int KennelWindow::selectedDog() const
 {
     const QModelIndex current = tblKennel->currentIndex();
     if (!current.isValid() || !m_snapshot)
         return kNoDog;
-    return m_filter->mapToSource(current).row();
+    return m_model->dogAt(current.row());
 }
 
 void KennelWindow::showSelectedDog()
 {
     const int dog = selectedDog();
+    if (dog != kNoDog && dog == m_shownDog && m_snapshot.get() == m_shownOf)
+        return;
+    m_shownDog = dog;
+    m_shownOf = m_snapshot.get();
     const bool shown = dog != kNoDog && m_snapshot->kennel.dog(dog).readable();
     cmdPrintPedigree->setEnabled(shown);
     cmdSavePedigreeHtml->setEnabled(shown);
@@ -503,29 +524,21 @@ void KennelWindow::showSelectedDog()
 // chosen stay chosen when they are still there.
 void KennelWindow::fillMatingChoices()
 {
-    const std::string sireFile = nativePath(cboMatingSire->currentData().toString());
-    const std::string damFile = nativePath(cboMatingDam->currentData().toString());
-    const QSignalBlocker blockSire(cboMatingSire);
-    const QSignalBlocker blockDam(cboMatingDam);
-    m_sires->setDogs(m_snapshot, &m_snapshot->sires);
-    m_dams->setDogs(m_snapshot, &m_snapshot->dams);
-    cboMatingSire->setCurrentIndex(m_sires->rowCount() ? std::max(0, m_sires->rowOfFile(sireFile)) : -1);
-    cboMatingDam->setCurrentIndex(m_dams->rowCount() ? std::max(0, m_dams->rowOfFile(damFile)) : -1);
+    txtMatingSire->setDogs(m_snapshot, &m_snapshot->sires);
+    txtMatingDam->setDogs(m_snapshot, &m_snapshot->dams);
     updateMating();
 }
 
 void KennelWindow::updateMating()
 {
     lstMatingAncestors->clear();
-    if (!m_snapshot || cboMatingSire->currentIndex() < 0 || cboMatingDam->currentIndex() < 0) {
+    const int sire = txtMatingSire->chosenDog();
+    const int dam = txtMatingDam->chosenDog();
+    if (!m_snapshot || sire == kNoDog || dam == kNoDog) {
         lblMatingCoi->setText("Choose a sire and a dam to see the COI of their litter.");
         return;
     }
     const Kennel &kennel = m_snapshot->kennel;
-    const int sire = kennel.findByFile(nativePath(cboMatingSire->currentData().toString()));
-    const int dam = kennel.findByFile(nativePath(cboMatingDam->currentData().toString()));
-    if (sire == kNoDog || dam == kNoDog)
-        return;
     const std::string refusal = matingRefusal(kennel, sire, dam);
     if (!refusal.empty()) {
         lblMatingCoi->setText(QString::fromStdString(refusal));
@@ -552,7 +565,9 @@ void KennelWindow::openDogAt(const QModelIndex &index)
 {
     if (!index.isValid() || !m_snapshot || !m_openDog)
         return;
-    const int dog = m_filter->mapToSource(index).row();
+    const int dog = m_model->dogAt(index.row());
+    if (dog == kNoDog)
+        return;
     // The record's own bytes go to the main window, also when its name is not UTF-8.
     m_openDog(pathFromNative(m_snapshot->kennel.dog(dog).file));
 }

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
@@ -73,6 +72,8 @@ private:
     void watchFolder();
     void releaseOffWindowThread(std::shared_ptr<const KennelSnapshot> replaced);
     void folderChanged();
+    void filterChanged(const QString &text);
+    void takeFigures(const std::shared_ptr<const KennelSnapshot> &of, std::shared_ptr<const KennelFigureColumns> figures);
     void showSelectedDog();
     void updateMating();
     void fillMatingChoices();
@@ -92,6 +93,10 @@ private:
     QString m_folder;
     QString m_cacheFolder;
     std::shared_ptr<const KennelSnapshot> m_snapshot;
+    // The dog whose pedigree is shown, and of which snapshot, so that the filter keeping it selected
+    // does not compute it again.
+    int m_shownDog = kNoDog;
+    const KennelSnapshot *m_shownOf = nullptr;
 
     QThread *m_scanThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancel;
@@ -109,7 +114,6 @@ private:
     QLineEdit *txtKennelFilter = nullptr;
     QTableView *tblKennel = nullptr;
     KennelTableModel *m_model = nullptr;
-    KennelFilterModel *m_filter = nullptr;
     QListView *lstKennelProblems = nullptr;
     KennelProblemsModel *m_problems = nullptr;
     QLabel *lblPedigreeDog = nullptr;
@@ -118,10 +122,8 @@ private:
     QListWidget *lstCommonAncestors = nullptr;
     QPushButton *cmdPrintPedigree = nullptr;
     QPushButton *cmdSavePedigreeHtml = nullptr;
-    KennelDogChoiceModel *m_sires = nullptr;
-    KennelDogChoiceModel *m_dams = nullptr;
-    QComboBox *cboMatingSire = nullptr;
-    QComboBox *cboMatingDam = nullptr;
+    KennelDogPicker *txtMatingSire = nullptr;
+    KennelDogPicker *txtMatingDam = nullptr;
     QLabel *lblMatingCoi = nullptr;
     QListWidget *lstMatingAncestors = nullptr;
 };

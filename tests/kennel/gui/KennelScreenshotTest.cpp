@@ -9,7 +9,7 @@
 #include "window/ScriptedDialogs.h"
 
 #include <QApplication>
-#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -86,10 +86,16 @@ TEST(KennelScreenshot, OfTheKennelWindow)
         if (table->model()->index(row, 0).data().toString() == "Willowbrook Hazel")
             table->setCurrentIndex(table->model()->index(row, 0));
     table->resizeColumnsToContents();
-    auto *sire = window.findChild<QComboBox *>("cboMatingSire");
-    auto *dam = window.findChild<QComboBox *>("cboMatingDam");
-    sire->setCurrentIndex(sire->findText("Willowbrook Juniper (HP-702215)"));
-    dam->setCurrentIndex(dam->findText("Oakridge Pepper (HP-645120)"));
+    // Each parent typed in its box and taken with Enter.
+    for (const auto &[box, label] : {std::pair{"txtMatingSire", "Willowbrook Juniper (HP-702215)"},
+                                     std::pair{"txtMatingDam", "Oakridge Pepper (HP-645120)"}}) {
+        auto *edit = window.findChild<QLineEdit *>(box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, label);
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : edit, Qt::Key_Return);
+    }
     QApplication::processEvents();
 
     const QString file = QDir(target).filePath("screenshot-kennel.png");

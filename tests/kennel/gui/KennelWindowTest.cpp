@@ -6,7 +6,6 @@
 #include "record/RecordFile.h"
 #include "window/ScriptedDialogs.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -94,12 +93,73 @@ protected:
 
     int rows() const { return table()->model()->rowCount(); }
 
-    QStringList names() const
+    QStringList cells(KennelColumn column) const
     {
         QStringList shown;
         for (int row = 0; row < rows(); ++row)
-            shown << table()->model()->index(row, 0).data().toString();
+            shown << table()->model()->index(row, static_cast<int>(column)).data().toString();
         return shown;
+    }
+
+    QStringList names() const { return cells(KennelColumn::Name); }
+
+    void clickHeading(KennelColumn column) const
+    {
+        auto *header = table()->horizontalHeader();
+        const int section = static_cast<int>(column);
+        table()->scrollTo(table()->model()->index(0, section));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    }
+
+    // Two clicks on a heading sort by it both ways (the first way depends on the order shown before).
+    void checkBothOrders(KennelColumn column, const QStringList &ascending, const QStringList &descending) const
+    {
+        for (int click = 0; click < 2; ++click) {
+            clickHeading(column);
+            ASSERT_EQ(table()->horizontalHeader()->sortIndicatorSection(), static_cast<int>(column));
+            const bool up = table()->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder;
+            EXPECT_EQ(names(), up ? ascending : descending) << kennelColumnTitle(column) << (up ? " up" : " down");
+        }
+    }
+
+    // Keys go where the user's keys go: to the open list of a box when there is one.
+    static QWidget *keyTarget()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup;
+        return QApplication::focusWidget();
+    }
+
+    static void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(keyTarget(), c.toLatin1());
+    }
+
+    static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(keyTarget(), key, modifiers);
+    }
+
+    // Clicks into a box and selects its text, so that typing replaces it.
+    void clickIntoBox(QLineEdit *box) const
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        key(Qt::Key_A, Qt::ControlModifier);
+    }
+
+    // The labels of the open list of a box.
+    static QStringList openList()
+    {
+        QStringList labels;
+        auto *list = qobject_cast<QAbstractItemView *>(QApplication::activePopupWidget());
+        if (!list)
+            return labels;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            labels << list->model()->index(row, 0).data().toString();
+        return labels;
     }
 
     QModelIndex rowNamed(const QString &name) const
@@ -175,13 +235,111 @@ TEST_F(KennelWindowTest, SortingIgnoresCase)
         save(QString(name) + ".dg4", dogRecord(name, "", "M"));
     open();
     EXPECT_EQ(names(), QStringList({"Alfie", "alma", "bella", "Carl"}));
-    auto *sire = find<QComboBox>("cboMatingSire");
-    QStringList sires;
-    for (int i = 0; i < sire->count(); ++i)
-        sires << sire->itemText(i);
-    EXPECT_EQ(sires, QStringList({"Alfie", "alma", "bella", "Carl"}));
+    clickIntoBox(find<QLineEdit>("txtMatingSire"));
+    key(Qt::Key_Down); // opens the list with every sire
+    EXPECT_EQ(openList(), QStringList({"Alfie", "alma", "bella", "Carl"}));
+    key(Qt::Key_Escape);
     table()->sortByColumn(0, Qt::DescendingOrder);
     EXPECT_EQ(names(), QStringList({"Carl", "bella", "alma", "Alfie"}));
+}
+
+// Names in the order people read them (an accented letter with its letter, numbers by their value),
+// dates by the day they name whichever way they are written, the texts that are no date after them.
+TEST_F(KennelWindowTest, ColumnsSortAsPeopleReadThem)
+{
+    const struct {
+        const char *name;
+        const char *born;
+    } dogs[] = {
+        {"Zora", "12/31/2014"}, {"\xC3\x85sa", "01.02.2015"}, {"anna", "2015-01-03"},
+        {"Dog 10", "unknown"},  {"Dog 9", ""},                  {"Bella", "2015-13-01"},
+    };
+    for (const auto &dog : dogs) {
+        DogRecord r = dogRecord(dog.name, "", "F");
+        r.DateBorn = dog.born;
+        save(QString::fromUtf8(dog.name) + ".dg4", r);
+    }
+    open();
+    const QString asa = QString::fromUtf8("\xC3\x85sa");
+    struct Case {
+        KennelColumn column;
+        QStringList ascending, descending;
+    };
+    const Case cases[] = {
+        {KennelColumn::Name,
+         {"anna", asa, "Bella", "Dog 9", "Dog 10", "Zora"},
+         {"Zora", "Dog 10", "Dog 9", "Bella", asa, "anna"}},
+        // Dec 31st, Jan 3rd, Feb 1st; then "2015-13-01" and "unknown" in text order; the empty cell last.
+        {KennelColumn::Born,
+         {"Zora", "anna", asa, "Bella", "Dog 10", "Dog 9"},
+         {asa, "anna", "Zora", "Bella", "Dog 10", "Dog 9"}},
+    };
+    for (const Case &c : cases)
+        checkBothOrders(c.column, c.ascending, c.descending);
+}
+
+// Every dog's COI and completeness are columns that sort by the figure, the unreadable file (which has
+// none) last either way.
+TEST_F(KennelWindowTest, CoiAndCompletenessAreSortableColumns)
+{
+    writeKennel();
+    QFile broken(file("Broken.dg4"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a record");
+    broken.close();
+    open();
+    EXPECT_EQ(table()->model()->headerData(static_cast<int>(KennelColumn::Coi), Qt::Horizontal).toString(), "COI");
+    EXPECT_EQ(table()->model()->headerData(static_cast<int>(KennelColumn::Completeness), Qt::Horizontal).toString(),
+              "Pedigree complete");
+    const QStringList byName = names();
+    const QStringList coi = cells(KennelColumn::Coi);
+    EXPECT_EQ(coi.at(byName.indexOf("Pup")), "25.00%");
+    EXPECT_EQ(coi.at(byName.indexOf("Max")), "0.00%");
+    EXPECT_EQ(coi.at(byName.indexOf("")), "") << "the unreadable file has no COI";
+    EXPECT_EQ(cells(KennelColumn::Completeness).at(byName.indexOf("Pup")), "10%"); // 6 of 62
+
+    struct Case {
+        KennelColumn column;
+        QStringList ascending, descending;
+    };
+    // Equal figures keep the order of their files: Brother, Broken, Max, Molly, Rex, Sister, litter/Pup.
+    const Case cases[] = {
+        {KennelColumn::Coi,
+         {"Brother", "Max", "Molly", "Rex", "Sister", "Pup", ""},
+         {"Pup", "Brother", "Max", "Molly", "Rex", "Sister", ""}},
+        {KennelColumn::Completeness, // 0, 0, 1, 2, 2 and 6 of 62
+         {"Max", "Molly", "Rex", "Brother", "Sister", "Pup", ""},
+         {"Pup", "Brother", "Sister", "Rex", "Max", "Molly", ""}},
+    };
+    for (const Case &c : cases)
+        checkBothOrders(c.column, c.ascending, c.descending);
+}
+
+// Typing in the filter and sorting keep the dog selected while it is shown, in the order chosen.
+TEST_F(KennelWindowTest, FilterAndSortKeepTheSelectedDog)
+{
+    writeKennel();
+    open();
+    clickDog("Sister");
+    clickHeading(KennelColumn::Registration);
+    clickHeading(KennelColumn::Registration); // R-1, P-1, M-2, M-1, F-2, F-1
+    auto *filter = find<QLineEdit>("txtKennelFilter");
+    QTest::mouseClick(filter, Qt::LeftButton);
+    type("-2");
+    EXPECT_EQ(names(), QStringList({"Brother", "Sister"}));
+    EXPECT_EQ(table()->currentIndex().data().toString(), "Sister");
+    EXPECT_EQ(find<QLabel>("lblPedigreeDog")->text(), "Sister (F-2)");
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(names(), QStringList({"Rex", "Pup", "Brother", "Max", "Sister", "Molly"}));
+    EXPECT_EQ(table()->currentIndex().data().toString(), "Sister");
+    clickHeading(KennelColumn::Name);
+    EXPECT_EQ(table()->currentIndex().data().toString(), "Sister");
+    QTest::mouseClick(filter, Qt::LeftButton);
+    key(Qt::Key_End);
+    type("1");
+    EXPECT_EQ(names(), QStringList({"Max", "Molly", "Pup", "Rex"}));
+    EXPECT_FALSE(table()->currentIndex().isValid());
+    EXPECT_EQ(find<QLabel>("lblPedigreeDog")->text(), "Select a dog to see its pedigree.");
 }
 
 TEST_F(KennelWindowTest, FilterSearchesEveryColumnAsYouType)
@@ -248,27 +406,63 @@ TEST_F(KennelWindowTest, TestMatingOfAnySireAndDam)
 {
     writeKennel();
     open();
-    auto *sire = find<QComboBox>("cboMatingSire");
-    auto *dam = find<QComboBox>("cboMatingDam");
-    QStringList sires;
-    for (int i = 0; i < sire->count(); ++i)
-        sires << sire->itemText(i);
-    EXPECT_EQ(sires, QStringList({"Brother (M-2)", "Max (M-1)", "Rex (R-1)"}));
-    EXPECT_EQ(dam->count(), 3);
-    // Brother with his mother Molly.
-    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(),
-              "COI of the litter (10 generations): 25.00%, pedigree 6% complete (5 generations)");
-    QTest::keyClick(dam, Qt::Key_Down); // Pup, his daughter by his full sister
-    EXPECT_EQ(dam->currentText(), "Pup (P-1)");
-    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(),
-              "COI of the litter (10 generations): 37.50%, pedigree 16% complete (5 generations)");
-    QTest::keyClick(dam, Qt::Key_Down); // Sister
-    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(),
-              "COI of the litter (10 generations): 25.00%, pedigree 10% complete (5 generations)");
+    auto *sire = find<QLineEdit>("txtMatingSire");
+    auto *dam = find<QLineEdit>("txtMatingDam");
+    auto *coi = find<QLabel>("lblMatingCoi");
+    // The first sire and dam by name to begin with: Brother with his mother Molly.
+    EXPECT_EQ(sire->text(), "Brother (M-2)");
+    EXPECT_EQ(dam->text(), "Molly (F-1)");
+    EXPECT_EQ(coi->text(), "COI of the litter (10 generations): 25.00%, pedigree 6% complete (5 generations)");
+
+    // Typing lists the sires whose label holds the text, in any letter case.
+    clickIntoBox(sire);
+    type("m");
+    EXPECT_EQ(openList(), QStringList({"Brother (M-2)", "Max (M-1)"}));
+    type("a");
+    EXPECT_EQ(openList(), QStringList({"Max (M-1)"}));
+    key(Qt::Key_Escape);
+    clickIntoBox(sire);
+    type("bro");
+    key(Qt::Key_Return); // the first found
+    EXPECT_EQ(sire->text(), "Brother (M-2)");
+
+    // Down and Enter take a dog from the list: Pup, his daughter by his full sister.
+    clickIntoBox(dam);
+    type("P");
+    EXPECT_EQ(openList(), QStringList({"Pup (P-1)"}));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(dam->text(), "Pup (P-1)");
+    EXPECT_EQ(coi->text(), "COI of the litter (10 generations): 37.50%, pedigree 16% complete (5 generations)");
+
+    // A click in the list takes a dog: Sister.
+    clickIntoBox(dam);
+    type("-");
+    auto *list = qobject_cast<QAbstractItemView *>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    const QModelIndex sister = list->model()->index(2, 0);
+    EXPECT_EQ(sister.data().toString(), "Sister (F-2)");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sister).center());
+    EXPECT_EQ(dam->text(), "Sister (F-2)");
+    EXPECT_EQ(coi->text(), "COI of the litter (10 generations): 25.00%, pedigree 10% complete (5 generations)");
     EXPECT_EQ(find<QListWidget>("lstMatingAncestors")->count(), 2);
-    QTest::keyClick(sire, Qt::Key_End); // Rex, whose only known parent is Max
-    EXPECT_EQ(find<QLabel>("lblMatingCoi")->text(),
-              "COI of the litter (10 generations): 12.50%, pedigree 8% complete (5 generations)");
+
+    // Leaving the box takes the dog typed: Rex, whose only known parent is Max.
+    clickIntoBox(sire);
+    type("rex");
+    key(Qt::Key_Escape);
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(sire->text(), "Rex (R-1)");
+    EXPECT_EQ(coi->text(), "COI of the litter (10 generations): 12.50%, pedigree 8% complete (5 generations)");
+
+    // A text no dog has chooses none.
+    clickIntoBox(sire);
+    type("nobody");
+    EXPECT_EQ(openList(), QStringList());
+    key(Qt::Key_Return);
+    EXPECT_EQ(sire->text(), "nobody");
+    EXPECT_EQ(coi->text(), "Choose a sire and a dam to see the COI of their litter.");
 }
 
 TEST_F(KennelWindowTest, ListFollowsTheFolder)
