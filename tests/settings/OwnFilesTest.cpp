@@ -1,10 +1,11 @@
-// The files the program alone names (preferences, custom colours, pick-lists): a link found at one
+// The files the program alone names (preferences, custom colours, pick-lists, window layouts): a link found at one
 // can only be there to make the program write somewhere else, so a save replaces the link itself
 // and the file it names stays as it was, even when the program runs with more rights than the
 // link's owner.
 #include "picklists/ComboList.h"
 #include "settings/CustomColours.h"
 #include "settings/Preferences.h"
+#include "settings/WindowLayout.h"
 
 #include "support/TestFiles.h"
 
@@ -46,6 +47,10 @@ std::vector<OwnFile> ownFiles()
          }},
         {"a pick-list", comboListInfo(kBreeds).fileName,
          [](const std::string &folder) { return saveComboList(folder, kBreeds, {{"Beagle", ""}}).ok(); }},
+        {"the kennel window's layout", kKennelWindowLayoutFileName,
+         [](const std::string &folder) {
+             return saveWindowLayout(folder + kKennelWindowLayoutFileName, WindowLayout()).ok();
+         }},
     };
 }
 
