@@ -14,8 +14,23 @@
 namespace velmaro {
 
 namespace {
+
 constexpr int kAnyLength = std::numeric_limits<int>::max();
+constexpr const char *kStandInCompleterName = "velmaroStandInCompleter";
+
+// The completer a new box's line edit holds only while the box takes it (and drops it again):
+// one for all the boxes made on the same widget, as making one costs about as much as the box.
+QCompleter *standInCompleter(QWidget *parent)
+{
+    auto *completer = parent->findChild<QCompleter *>(kStandInCompleterName, Qt::FindDirectChildrenOnly);
+    if (!completer) {
+        completer = new QCompleter(parent);
+        completer->setObjectName(kStandInCompleterName);
+    }
+    return completer;
 }
+
+} // namespace
 
 QFont headingFont(int points)
 {
@@ -74,8 +89,7 @@ QComboBox *addEntryComboBox(QWidget *parent, const char *name, const QRect &plac
     // has a completer gets none from the box.
     auto *edit = new QLineEdit(box);
     edit->setPalette(box->palette());
-    QCompleter none;
-    edit->setCompleter(&none);
+    edit->setCompleter(standInCompleter(parent));
     box->setLineEdit(edit);
     // No completion, and Enter adds nothing to the list.
     box->setCompleter(nullptr);
