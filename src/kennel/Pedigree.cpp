@@ -250,8 +250,8 @@ public:
         m_up.assign(n, 0.0);
         m_own.assign(n, 0.0);
         m_down.assign(n, 0.0);
-        // The offspring places of each sire place whose dam is known, and how far down its column goes.
-        std::vector<int> last(n, -1);
+        m_pending.assign(n / 64 + 1, 0);
+        // The offspring places of each sire place whose dam is known.
         std::vector<int> firstChild(n, -1), nextChild(n, -1);
         for (int i = m_n - 1; i >= 0; --i) {
             const int sire = table.sire(i);
@@ -259,13 +259,17 @@ public:
                 continue;
             nextChild[at(i)] = firstChild[at(sire)];
             firstChild[at(sire)] = i;
-            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
-                last[at(sire)] = std::max(last[at(sire)], table.dam(j));
         }
+        std::vector<int> targets;
         for (int sigma = 0; sigma < m_n; ++sigma) {
             if (firstChild[at(sigma)] < 0)
                 continue;
-            column(sigma, last[at(sigma)]);
+            targets.clear();
+            for (int i = firstChild[at(sigma)]; i >= 0; i = nextChild[at(i)])
+                for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
+                    if (table.dam(j) >= 0)
+                        targets.push_back(table.dam(j));
+            column(sigma, targets);
             for (int i = firstChild[at(sigma)]; i >= 0; i = nextChild[at(i)]) {
                 const int begin = m_groupBegin[at(i)];
                 const int size = m_groupEnd[at(i)] - begin;
@@ -285,7 +289,7 @@ public:
     {
         if (a < 0 || b < 0)
             return 0.0;
-        column(a, b);
+        column(a, {b});
         return m_down[at(b)];
     }
 
@@ -319,30 +323,63 @@ private:
         return value;
     }
 
-    // The column of place sigma, down to place last: m_down.
-    void column(int sigma, int last)
+    // The places reached up from the given ones, each once, highest first (parents are numbered
+    // before their offspring, so each comes after every place below it that leads to it).
+    template <typename Visit>
+    void upFrom(const std::vector<int> &starts, Visit visit)
     {
-        const int end = std::max(last + 1, m_groupEnd[at(sigma)]);
-        std::fill(m_up.begin(), m_up.begin() + sigma + 1, 0.0);
-        std::fill(m_own.begin(), m_own.begin() + end, 0.0);
+        int top = -1;
+        for (int start : starts) {
+            m_pending[at(start) / 64] |= uint64_t{1} << (at(start) % 64);
+            top = std::max(top, start);
+        }
+        for (std::size_t word = at(top + 1) / 64 + 1; word-- > 0;)
+            while (m_pending[word] != 0) {
+                const int bit = 63 - __builtin_clzll(m_pending[word]);
+                m_pending[word] &= ~(uint64_t{1} << bit);
+                const int place = static_cast<int>(word * 64) + bit;
+                visit(place);
+                for (int parent : {m_table.sire(place), m_table.dam(place)})
+                    if (parent >= 0)
+                        m_pending[at(parent) / 64] |= uint64_t{1} << (at(parent) % 64);
+            }
+    }
+
+    // The column of place sigma at the target places (m_down), through the places above sigma
+    // (L' e), the blocks of W of their animals, and the places above the targets (L).
+    void column(int sigma, const std::vector<int> &targets)
+    {
+        m_upList.clear();
         m_up[at(sigma)] = 1.0;
-        for (int i = sigma; i >= 0; --i) {
-            const double share = m_up[at(i)];
-            if (share == 0.0)
-                continue;
-            for (int parent : {m_table.sire(i), m_table.dam(i)})
+        upFrom({sigma}, [this](int place) {
+            m_upList.push_back(place);
+            const double share = m_up[at(place)];
+            for (int parent : {m_table.sire(place), m_table.dam(place)})
                 if (parent >= 0)
                     m_up[at(parent)] += 0.5 * share;
-            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
+        });
+        m_ownList.clear();
+        for (int i : m_upList) {
+            const double share = m_up[at(i)];
+            m_up[at(i)] = 0.0;
+            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j) {
+                if (m_own[at(j)] == 0.0)
+                    m_ownList.push_back(j);
                 m_own[at(j)] += within(j, i) * share;
+            }
         }
-        for (int i = 0; i < end; ++i) {
+        m_downList.clear();
+        upFrom(targets, [this](int place) { m_downList.push_back(place); });
+        for (auto it = m_downList.rbegin(); it != m_downList.rend(); ++it) {
+            const int i = *it;
             double value = m_own[at(i)];
             for (int parent : {m_table.sire(i), m_table.dam(i)})
                 if (parent >= 0)
                     value += 0.5 * m_down[at(parent)];
             m_down[at(i)] = value;
         }
+        for (int j : m_ownList)
+            m_own[at(j)] = 0.0;
     }
 
     const TaggedPedigree &m_table;
@@ -355,6 +392,10 @@ private:
     std::vector<double> m_up;
     std::vector<double> m_own;
     std::vector<double> m_down;
+    std::vector<uint64_t> m_pending; // a bit for each place to be taken
+    std::vector<int> m_upList;
+    std::vector<int> m_ownList;
+    std::vector<int> m_downList;
 };
 
 // Whole numbers wide enough for the weight of pairs of lines over kMaxGenerations, exactly.
@@ -919,8 +960,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     for (int i = 0; i < kennel.animalCount(); ++i)
         every[static_cast<std::size_t>(i)] = i;
     const SlotCounts slots(kennel, every, generations);
-    PlaceCoi places(kennel, &full);
-    std::vector<std::pair<int, int>> cut; // the dogs left to the kinship on their places
+    std::vector<std::pair<int, int>> cut; // the dogs whose pedigree is deeper than the generations
     for (int dog = 0; dog < kennel.size(); ++dog) {
         DogCoi &out = result[static_cast<std::size_t>(dog)];
         const int sire = kennel.animalSire(dog);
@@ -931,12 +971,6 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
         if (kennel.animalDepth(dog) <= generations) {
             out.coi = full[static_cast<std::size_t>(dog)];
             continue;
-        }
-        if (generations <= PlaceCoi::kMostGenerations) {
-            if (const std::optional<double> coi = places.litterCoi(sire, dam, generations)) {
-                out.coi = *coi;
-                continue;
-            }
         }
         cut.emplace_back(dog, std::min(generations, kMaxGenerations));
     }
