@@ -6,8 +6,10 @@
 // pedigree above an animal is one and the same. On these tagged animals the kinship follows the
 // usual recursion: for a younger than b, f(a, b) = (f(sire a, b) + f(dam a, b)) / 2, and two tags
 // of one animal are that animal, f = (1 + F) / 2 with F over the smaller tag (its deeper place).
-// Up to PlaceCoi::kMostGenerations the same figure is Wright's sum over the places of a pedigree,
-// which costs less; over every generation, Colleau's indirect method gives every animal's F at once.
+// That kinship is computed as L W L' on the tagged animals by Colleau's indirect method
+// (TaggedColleau); for one pedigree up to PlaceCoi::kMostGenerations the same figure is Wright's sum
+// over the places of the pedigree, which gives the common ancestors' parts directly; over every
+// generation, Colleau's indirect method on the animals gives every animal's F at once.
 #include "kennel/Pedigree.h"
 
 #include <algorithm>
@@ -59,74 +61,9 @@ std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const
     return node;
 }
 
-// Kinship values by pair of local numbers: open addressing, since the pairs run into the hundreds
-// of thousands for a deep pedigree and a node-based map spends most of its time allocating.
-class PairMemo {
-public:
-    explicit PairMemo(std::size_t expected)
-    {
-        std::size_t size = 1024;
-        while (size < expected * 2)
-            size *= 2;
-        m_keys.assign(size, kEmpty);
-        m_values.resize(size);
-    }
-    // The slot of key: holding its value when found is true, else where to put it.
-    std::size_t slot(uint64_t key, bool &found) const
-    {
-        std::size_t at = hash(key) & (m_keys.size() - 1);
-        while (m_keys[at] != kEmpty && m_keys[at] != key)
-            at = (at + 1) & (m_keys.size() - 1);
-        found = m_keys[at] == key;
-        return at;
-    }
-    double value(std::size_t at) const { return m_values[at]; }
-    std::size_t size() const { return m_count; }
-    void clear()
-    {
-        std::fill(m_keys.begin(), m_keys.end(), kEmpty);
-        m_count = 0;
-    }
-    void put(uint64_t key, double value)
-    {
-        if ((m_count + 1) * 2 > m_keys.size())
-            grow();
-        bool found = false;
-        const std::size_t at = slot(key, found);
-        if (!found)
-            ++m_count;
-        m_keys[at] = key;
-        m_values[at] = value;
-    }
-
-private:
-    static constexpr uint64_t kEmpty = ~uint64_t{0};
-    static std::size_t hash(uint64_t key)
-    {
-        key ^= key >> 29;
-        key *= 0xbf58476d1ce4e5b9ULL;
-        key ^= key >> 32;
-        return static_cast<std::size_t>(key);
-    }
-    void grow()
-    {
-        std::vector<uint64_t> keys = std::move(m_keys);
-        std::vector<double> values = std::move(m_values);
-        m_keys.assign(keys.size() * 2, kEmpty);
-        m_values.assign(keys.size() * 2, 0.0);
-        m_count = 0;
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] != kEmpty)
-                put(keys[i], values[i]);
-    }
-    std::vector<uint64_t> m_keys;
-    std::vector<double> m_values;
-    std::size_t m_count = 0;
-};
-
-
-// The places of one litter's pedigree: each animal with the generations still known above it (never
-// more than its own depth), numbered parents first, the tags of one animal side by side.
+// The places of the pedigrees of the given roots (one litter's, or many at once): each animal with
+// the generations still known above it (never more than its own depth), numbered parents first, the
+// tags of one animal side by side.
 class TaggedPedigree {
 public:
     TaggedPedigree(const Kennel &kennel, const std::vector<std::pair<int, int>> &roots)
@@ -537,7 +474,7 @@ public:
     static constexpr int kMostGenerations = 12;
     // Where animals come back many times within a few generations (a line bred parent to offspring
     // again and again), the pairs of places grow as 4^generations: past this many pairs looked at
-    // for one litter the sum gives up, and the caller takes the recursion on tagged pairs instead.
+    // for one litter the sum gives up, and the caller takes the kinship on the places instead.
     static constexpr std::size_t kMostPairs = std::size_t{1} << 15;
 
     PlaceCoi(const Kennel &kennel, const std::vector<double> *full) : m_kennel(kennel), m_full(full) {}
