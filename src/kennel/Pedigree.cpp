@@ -18,6 +18,7 @@
 #include <deque>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace velmaro {
@@ -482,9 +483,10 @@ public:
     // The COI of a litter of sire and dam over the generations (at most kMostGenerations), with the
     // parts by common ancestor added to parts when given; nothing when the pairs of places passed
     // kMostPairs (parts are then incomplete).
-    std::optional<double> litterCoi(int sire, int dam, int generations, std::unordered_map<int, double> *parts = nullptr)
+    std::optional<double> litterCoi(int sire, int dam, int generations, std::unordered_map<int, double> *parts = nullptr,
+                                    std::size_t mostPairs = kMostPairs)
     {
-        m_pairsLeft = kMostPairs;
+        m_pairsLeft = mostPairs;
         m_gaveUp = false;
         const double value = coi(sire, dam, generations, parts);
         if (m_gaveUp)
@@ -897,7 +899,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     for (int i = 0; i < kennel.animalCount(); ++i)
         every[static_cast<std::size_t>(i)] = i;
     const SlotCounts slots(kennel, every, generations);
-    std::vector<std::pair<int, int>> cut; // the dogs whose pedigree is deeper than the generations
+    std::vector<char> deeper(result.size(), 0); // the dogs whose pedigree is deeper than the generations
     for (int dog = 0; dog < kennel.size(); ++dog) {
         DogCoi &out = result[static_cast<std::size_t>(dog)];
         const int sire = kennel.animalSire(dog);
@@ -905,11 +907,44 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
         slots.litter(sire, dam, out.completeness5, out.unknownAncestors);
         if (sire == kNoDog || dam == kNoDog)
             continue;
-        if (kennel.animalDepth(dog) <= generations) {
+        if (kennel.animalDepth(dog) <= generations)
             out.coi = full[static_cast<std::size_t>(dog)];
-            continue;
-        }
-        cut.emplace_back(dog, std::min(generations, kMaxGenerations));
+        else
+            deeper[static_cast<std::size_t>(dog)] = 1;
+    }
+
+    // Within a few generations Wright's sum over pairs of places is the quicker where a litter's
+    // lines meet seldom (a wide kennel); where they meet often it gives up early, and those litters
+    // join the others on the places, whose cost does not grow with the meetings. The sums of
+    // different litters share nothing but what is read, so they are spread over the cores.
+    std::vector<char> onPlaces = deeper;
+    if (generations <= PlaceCoi::kMostGenerations) {
+        constexpr std::size_t kMostPairsForEveryDog = 1024;
+        const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        const auto sumPart = [&](int part) {
+            PlaceCoi places(kennel, &full);
+            for (int dog = part; dog < kennel.size(); dog += workers) {
+                if (!deeper[static_cast<std::size_t>(dog)])
+                    continue;
+                if (const std::optional<double> coi = places.litterCoi(kennel.animalSire(dog), kennel.animalDam(dog),
+                                                                       generations, nullptr, kMostPairsForEveryDog)) {
+                    result[static_cast<std::size_t>(dog)].coi = *coi;
+                    onPlaces[static_cast<std::size_t>(dog)] = 0;
+                }
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int part = 1; part < workers; ++part)
+            threads.emplace_back(sumPart, part);
+        sumPart(0);
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+
+    std::vector<std::pair<int, int>> cut;
+    for (int dog = 0; dog < kennel.size(); ++dog) {
+        if (onPlaces[static_cast<std::size_t>(dog)])
+            cut.emplace_back(dog, std::min(generations, kMaxGenerations));
     }
     if (!cut.empty()) {
         const TaggedPedigree table(kennel, cut);
