@@ -6,8 +6,10 @@
 // pedigree above an animal is one and the same. On these tagged animals the kinship follows the
 // usual recursion: for a younger than b, f(a, b) = (f(sire a, b) + f(dam a, b)) / 2, and two tags
 // of one animal are that animal, f = (1 + F) / 2 with F over the smaller tag (its deeper place).
-// Up to PlaceCoi::kMostGenerations the same figure is Wright's sum over the places of a pedigree,
-// which costs less; over every generation, Colleau's indirect method gives every animal's F at once.
+// That kinship is computed as L W L' on the tagged animals by Colleau's indirect method
+// (TaggedColleau); for one pedigree up to PlaceCoi::kMostGenerations the same figure is Wright's sum
+// over the places of the pedigree, which gives the common ancestors' parts directly; over every
+// generation, Colleau's indirect method on the animals gives every animal's F at once.
 #include "kennel/Pedigree.h"
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <deque>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace velmaro {
@@ -59,74 +62,9 @@ std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const
     return node;
 }
 
-// Kinship values by pair of local numbers: open addressing, since the pairs run into the hundreds
-// of thousands for a deep pedigree and a node-based map spends most of its time allocating.
-class PairMemo {
-public:
-    explicit PairMemo(std::size_t expected)
-    {
-        std::size_t size = 1024;
-        while (size < expected * 2)
-            size *= 2;
-        m_keys.assign(size, kEmpty);
-        m_values.resize(size);
-    }
-    // The slot of key: holding its value when found is true, else where to put it.
-    std::size_t slot(uint64_t key, bool &found) const
-    {
-        std::size_t at = hash(key) & (m_keys.size() - 1);
-        while (m_keys[at] != kEmpty && m_keys[at] != key)
-            at = (at + 1) & (m_keys.size() - 1);
-        found = m_keys[at] == key;
-        return at;
-    }
-    double value(std::size_t at) const { return m_values[at]; }
-    std::size_t size() const { return m_count; }
-    void clear()
-    {
-        std::fill(m_keys.begin(), m_keys.end(), kEmpty);
-        m_count = 0;
-    }
-    void put(uint64_t key, double value)
-    {
-        if ((m_count + 1) * 2 > m_keys.size())
-            grow();
-        bool found = false;
-        const std::size_t at = slot(key, found);
-        if (!found)
-            ++m_count;
-        m_keys[at] = key;
-        m_values[at] = value;
-    }
-
-private:
-    static constexpr uint64_t kEmpty = ~uint64_t{0};
-    static std::size_t hash(uint64_t key)
-    {
-        key ^= key >> 29;
-        key *= 0xbf58476d1ce4e5b9ULL;
-        key ^= key >> 32;
-        return static_cast<std::size_t>(key);
-    }
-    void grow()
-    {
-        std::vector<uint64_t> keys = std::move(m_keys);
-        std::vector<double> values = std::move(m_values);
-        m_keys.assign(keys.size() * 2, kEmpty);
-        m_values.assign(keys.size() * 2, 0.0);
-        m_count = 0;
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] != kEmpty)
-                put(keys[i], values[i]);
-    }
-    std::vector<uint64_t> m_keys;
-    std::vector<double> m_values;
-    std::size_t m_count = 0;
-};
-
-
-// The places of one litter's pedigree: each animal with the generations still known above it (never
-// more than its own depth), numbered parents first, the tags of one animal side by side.
+// The places of the pedigrees of the given roots (one litter's, or many at once): each animal with
+// the generations still known above it (never more than its own depth), numbered parents first, the
+// tags of one animal side by side.
 class TaggedPedigree {
 public:
     TaggedPedigree(const Kennel &kennel, const std::vector<std::pair<int, int>> &roots)
@@ -250,8 +188,8 @@ public:
         m_up.assign(n, 0.0);
         m_own.assign(n, 0.0);
         m_down.assign(n, 0.0);
-        // The offspring places of each sire place whose dam is known, and how far down its column goes.
-        std::vector<int> last(n, -1);
+        m_pending.assign(n / 64 + 1, 0);
+        // The offspring places of each sire place whose dam is known.
         std::vector<int> firstChild(n, -1), nextChild(n, -1);
         for (int i = m_n - 1; i >= 0; --i) {
             const int sire = table.sire(i);
@@ -259,13 +197,17 @@ public:
                 continue;
             nextChild[at(i)] = firstChild[at(sire)];
             firstChild[at(sire)] = i;
-            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
-                last[at(sire)] = std::max(last[at(sire)], table.dam(j));
         }
+        std::vector<int> targets;
         for (int sigma = 0; sigma < m_n; ++sigma) {
             if (firstChild[at(sigma)] < 0)
                 continue;
-            column(sigma, last[at(sigma)]);
+            targets.clear();
+            for (int i = firstChild[at(sigma)]; i >= 0; i = nextChild[at(i)])
+                for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
+                    if (table.dam(j) >= 0)
+                        targets.push_back(table.dam(j));
+            column(sigma, targets);
             for (int i = firstChild[at(sigma)]; i >= 0; i = nextChild[at(i)]) {
                 const int begin = m_groupBegin[at(i)];
                 const int size = m_groupEnd[at(i)] - begin;
@@ -285,7 +227,7 @@ public:
     {
         if (a < 0 || b < 0)
             return 0.0;
-        column(a, b);
+        column(a, {b});
         return m_down[at(b)];
     }
 
@@ -319,30 +261,63 @@ private:
         return value;
     }
 
-    // The column of place sigma, down to place last: m_down.
-    void column(int sigma, int last)
+    // The places reached up from the given ones, each once, highest first (parents are numbered
+    // before their offspring, so each comes after every place below it that leads to it).
+    template <typename Visit>
+    void upFrom(const std::vector<int> &starts, Visit visit)
     {
-        const int end = std::max(last + 1, m_groupEnd[at(sigma)]);
-        std::fill(m_up.begin(), m_up.begin() + sigma + 1, 0.0);
-        std::fill(m_own.begin(), m_own.begin() + end, 0.0);
+        int top = -1;
+        for (int start : starts) {
+            m_pending[at(start) / 64] |= uint64_t{1} << (at(start) % 64);
+            top = std::max(top, start);
+        }
+        for (std::size_t word = at(top + 1) / 64 + 1; word-- > 0;)
+            while (m_pending[word] != 0) {
+                const int bit = 63 - __builtin_clzll(m_pending[word]);
+                m_pending[word] &= ~(uint64_t{1} << bit);
+                const int place = static_cast<int>(word * 64) + bit;
+                visit(place);
+                for (int parent : {m_table.sire(place), m_table.dam(place)})
+                    if (parent >= 0)
+                        m_pending[at(parent) / 64] |= uint64_t{1} << (at(parent) % 64);
+            }
+    }
+
+    // The column of place sigma at the target places (m_down), through the places above sigma
+    // (L' e), the blocks of W of their animals, and the places above the targets (L).
+    void column(int sigma, const std::vector<int> &targets)
+    {
+        m_upList.clear();
         m_up[at(sigma)] = 1.0;
-        for (int i = sigma; i >= 0; --i) {
-            const double share = m_up[at(i)];
-            if (share == 0.0)
-                continue;
-            for (int parent : {m_table.sire(i), m_table.dam(i)})
+        upFrom({sigma}, [this](int place) {
+            m_upList.push_back(place);
+            const double share = m_up[at(place)];
+            for (int parent : {m_table.sire(place), m_table.dam(place)})
                 if (parent >= 0)
                     m_up[at(parent)] += 0.5 * share;
-            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
+        });
+        m_ownList.clear();
+        for (int i : m_upList) {
+            const double share = m_up[at(i)];
+            m_up[at(i)] = 0.0;
+            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j) {
+                if (m_own[at(j)] == 0.0)
+                    m_ownList.push_back(j);
                 m_own[at(j)] += within(j, i) * share;
+            }
         }
-        for (int i = 0; i < end; ++i) {
+        m_downList.clear();
+        upFrom(targets, [this](int place) { m_downList.push_back(place); });
+        for (auto it = m_downList.rbegin(); it != m_downList.rend(); ++it) {
+            const int i = *it;
             double value = m_own[at(i)];
             for (int parent : {m_table.sire(i), m_table.dam(i)})
                 if (parent >= 0)
                     value += 0.5 * m_down[at(parent)];
             m_down[at(i)] = value;
         }
+        for (int j : m_ownList)
+            m_own[at(j)] = 0.0;
     }
 
     const TaggedPedigree &m_table;
@@ -355,6 +330,10 @@ private:
     std::vector<double> m_up;
     std::vector<double> m_own;
     std::vector<double> m_down;
+    std::vector<uint64_t> m_pending; // a bit for each place to be taken
+    std::vector<int> m_upList;
+    std::vector<int> m_ownList;
+    std::vector<int> m_downList;
 };
 
 // Whole numbers wide enough for the weight of pairs of lines over kMaxGenerations, exactly.
@@ -496,7 +475,7 @@ public:
     static constexpr int kMostGenerations = 12;
     // Where animals come back many times within a few generations (a line bred parent to offspring
     // again and again), the pairs of places grow as 4^generations: past this many pairs looked at
-    // for one litter the sum gives up, and the caller takes the recursion on tagged pairs instead.
+    // for one litter the sum gives up, and the caller takes the kinship on the places instead.
     static constexpr std::size_t kMostPairs = std::size_t{1} << 15;
 
     PlaceCoi(const Kennel &kennel, const std::vector<double> *full) : m_kennel(kennel), m_full(full) {}
@@ -504,9 +483,10 @@ public:
     // The COI of a litter of sire and dam over the generations (at most kMostGenerations), with the
     // parts by common ancestor added to parts when given; nothing when the pairs of places passed
     // kMostPairs (parts are then incomplete).
-    std::optional<double> litterCoi(int sire, int dam, int generations, std::unordered_map<int, double> *parts = nullptr)
+    std::optional<double> litterCoi(int sire, int dam, int generations, std::unordered_map<int, double> *parts = nullptr,
+                                    std::size_t mostPairs = kMostPairs)
     {
-        m_pairsLeft = kMostPairs;
+        m_pairsLeft = mostPairs;
         m_gaveUp = false;
         const double value = coi(sire, dam, generations, parts);
         if (m_gaveUp)
@@ -919,8 +899,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     for (int i = 0; i < kennel.animalCount(); ++i)
         every[static_cast<std::size_t>(i)] = i;
     const SlotCounts slots(kennel, every, generations);
-    PlaceCoi places(kennel, &full);
-    std::vector<std::pair<int, int>> cut; // the dogs left to the kinship on their places
+    std::vector<char> deeper(result.size(), 0); // the dogs whose pedigree is deeper than the generations
     for (int dog = 0; dog < kennel.size(); ++dog) {
         DogCoi &out = result[static_cast<std::size_t>(dog)];
         const int sire = kennel.animalSire(dog);
@@ -928,17 +907,44 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
         slots.litter(sire, dam, out.completeness5, out.unknownAncestors);
         if (sire == kNoDog || dam == kNoDog)
             continue;
-        if (kennel.animalDepth(dog) <= generations) {
+        if (kennel.animalDepth(dog) <= generations)
             out.coi = full[static_cast<std::size_t>(dog)];
-            continue;
-        }
-        if (generations <= PlaceCoi::kMostGenerations) {
-            if (const std::optional<double> coi = places.litterCoi(sire, dam, generations)) {
-                out.coi = *coi;
-                continue;
+        else
+            deeper[static_cast<std::size_t>(dog)] = 1;
+    }
+
+    // Within a few generations Wright's sum over pairs of places is the quicker where a litter's
+    // lines meet seldom (a wide kennel); where they meet often it gives up early, and those litters
+    // join the others on the places, whose cost does not grow with the meetings. The sums of
+    // different litters share nothing but what is read, so they are spread over the cores.
+    std::vector<char> onPlaces = deeper;
+    if (generations <= PlaceCoi::kMostGenerations) {
+        constexpr std::size_t kMostPairsForEveryDog = 1024;
+        const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        const auto sumPart = [&](int part) {
+            PlaceCoi places(kennel, &full);
+            for (int dog = part; dog < kennel.size(); dog += workers) {
+                if (!deeper[static_cast<std::size_t>(dog)])
+                    continue;
+                if (const std::optional<double> coi = places.litterCoi(kennel.animalSire(dog), kennel.animalDam(dog),
+                                                                       generations, nullptr, kMostPairsForEveryDog)) {
+                    result[static_cast<std::size_t>(dog)].coi = *coi;
+                    onPlaces[static_cast<std::size_t>(dog)] = 0;
+                }
             }
-        }
-        cut.emplace_back(dog, std::min(generations, kMaxGenerations));
+        };
+        std::vector<std::thread> threads;
+        for (int part = 1; part < workers; ++part)
+            threads.emplace_back(sumPart, part);
+        sumPart(0);
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+
+    std::vector<std::pair<int, int>> cut;
+    for (int dog = 0; dog < kennel.size(); ++dog) {
+        if (onPlaces[static_cast<std::size_t>(dog)])
+            cut.emplace_back(dog, std::min(generations, kMaxGenerations));
     }
     if (!cut.empty()) {
         const TaggedPedigree table(kennel, cut);

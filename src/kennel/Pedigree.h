@@ -69,7 +69,8 @@ struct Inbreeding {
 // counted from the litter along each line: an ancestor reached at generation g of a line has its
 // parents known on that line only when g < generations. Two places of one animal are that one
 // animal; its own COI counts the generations left above its deeper place. With generations at
-// least the depth of the pedigree this is the COI over every known generation.
+// least the depth of the pedigree this is the COI over every known generation. Generations past
+// kMaxGenerations are taken as kMaxGenerations.
 Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations);
 
 // Why a mating of these two dogs is refused, or "" when it is not: a dog with itself, a sire whose
@@ -90,7 +91,9 @@ struct DogCoi {
 };
 
 // The COI and completeness of every dog of the kennel (index as Kennel::dog), over the given
-// generations, as inbreedingOf gives them one by one.
+// generations, as inbreedingOf gives them one by one: over every generation for the dogs whose
+// pedigree is no deeper (Colleau's figures), and for the others by the kinship on the places of all
+// their pedigrees at once (Colleau's indirect method on the tagged animals).
 std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations);
 
 } // namespace velmaro

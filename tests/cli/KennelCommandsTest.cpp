@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <tuple>
@@ -689,4 +690,91 @@ TEST(CliKennel, FileNameThatIsNotUtf8KeepsItsBytes)
     const json mating = json::parse(runCli({"mating", dir.file("k"), "R-3", "R-2", "--json"}, dir).out);
     ASSERT_EQ(mating["commonAncestors"].size(), 1u) << mating.dump(2);
     EXPECT_EQ(mating["commonAncestors"][0]["fileBytes"], "Ren\xc3\xa9.dg4");
+}
+
+// A kennel bred over many generations with each parent from one to three generations back, so that an
+// ancestor stands at many different distances: the COI of every dog from `kennel` and of single dogs
+// from `pedigree` and `mating` agree with the recursion on tagged animals written here, cut at
+// 13 generations along each line, and the common ancestors' shares add up to the COI.
+TEST(CliKennel, DeepKennelCutAlongEachLineAgreesWithTheTaggedRecursion)
+{
+    TempFolder dir;
+    std::filesystem::create_directories(dir.file("d"));
+    constexpr int kPerGeneration = 4;
+    constexpr int kDogs = 18 * kPerGeneration;
+    constexpr int kGenerations = 13;
+    std::vector<int> sireOf(kDogs, -1), damOf(kDogs, -1);
+    unsigned seed = 7;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < kDogs; ++i) {
+        const int generation = i / kPerGeneration;
+        if (generation > 0) {
+            const auto back = [&] { return std::min(generation, 1 + static_cast<int>(next() % 3)); };
+            sireOf[i] = (generation - back()) * kPerGeneration + 2 * static_cast<int>(next() % 2);
+            damOf[i] = (generation - back()) * kPerGeneration + 2 * static_cast<int>(next() % 2) + 1;
+        }
+        const auto reg = [](int dog) { return dog < 0 ? std::string() : "R-" + std::to_string(dog); };
+        ASSERT_TRUE(saveRecordFile(dir.file("d/dog" + std::to_string(i) + ".dg4"),
+                                   dogRecord("Dog " + std::to_string(i), reg(i), i % 2 ? "F" : "M", reg(sireOf[i]), reg(damOf[i])))
+                        .ok());
+    }
+    // f(a at ta, b at tb): for a younger than b, the mean over a's parents one tag lower (0 at tag 0);
+    // one animal at two tags is itself, (1 + F) / 2 with F over the smaller tag.
+    std::map<std::tuple<int, int, int, int>, double> memo;
+    std::function<double(int, int, int, int)> kinship = [&](int a, int ta, int b, int tb) -> double {
+        if (a < 0 || b < 0)
+            return 0.0;
+        if (a == b) {
+            const int t = std::min(ta, tb);
+            return 0.5 * (1.0 + (t > 0 ? kinship(sireOf[a], t - 1, damOf[a], t - 1) : 0.0));
+        }
+        if (a < b) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+        }
+        if (ta == 0)
+            return 0.0;
+        const auto key = std::make_tuple(a, ta, b, tb);
+        if (const auto it = memo.find(key); it != memo.end())
+            return it->second;
+        return memo[key] = 0.5 * (kinship(sireOf[a], ta - 1, b, tb) + kinship(damOf[a], ta - 1, b, tb));
+    };
+    const auto expected = [&](int sire, int dam) { return kinship(sire, kGenerations - 1, dam, kGenerations - 1); };
+
+    const std::string generations = std::to_string(kGenerations);
+    const ProgramRun every = runCli({"kennel", dir.file("d"), "--json", "--generations", generations}, dir);
+    ASSERT_EQ(every.exitCode, 0) << every.err;
+    const json listing = json::parse(every.out);
+    double deepest = 0.0;
+    for (int i = 0; i < kDogs; ++i) {
+        const double coi = dogByFile(listing, "dog" + std::to_string(i) + ".dg4")["coi"].get<double>();
+        EXPECT_NEAR(coi, expected(sireOf[i], damOf[i]), 1e-12) << "dog " << i;
+        deepest = std::max(deepest, coi);
+    }
+    EXPECT_GT(deepest, 0.25) << "a kennel inbred enough to tell the readings apart";
+
+    const auto checkShares = [](const json &out, const std::string &what) {
+        double sum = 0.0;
+        for (const json &ancestor : out["commonAncestors"]) {
+            EXPECT_GT(ancestor["contribution"].get<double>(), 0.0) << what;
+            sum += ancestor["contribution"].get<double>();
+        }
+        EXPECT_NEAR(sum, out["coi"].get<double>(), 1e-12) << what << ": the shares add up to the COI";
+    };
+    for (int i : {kDogs - 1, kDogs - 2, kDogs - 7}) {
+        const ProgramRun one = runCli({"pedigree", dir.file("d"), "R-" + std::to_string(i), "--json", "--generations", generations}, dir);
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        const json out = json::parse(one.out);
+        EXPECT_NEAR(out["coi"].get<double>(), expected(sireOf[i], damOf[i]), 1e-12) << "pedigree of dog " << i;
+        checkShares(out, "pedigree of dog " + std::to_string(i));
+    }
+    const int sire = kDogs - 4;
+    const int dam = kDogs - 5;
+    const ProgramRun litter = runCli({"mating", dir.file("d"), "R-" + std::to_string(sire), "R-" + std::to_string(dam), "--json",
+                                      "--generations", generations},
+                                     dir);
+    ASSERT_EQ(litter.exitCode, 0) << litter.err;
+    const json out = json::parse(litter.out);
+    EXPECT_NEAR(out["coi"].get<double>(), expected(sire, dam), 1e-12) << "mating";
+    checkShares(out, "mating");
 }
