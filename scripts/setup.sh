@@ -8,7 +8,7 @@ run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libtinyxml-dev nlohmann-json3-dev
-  fontconfig fonts-dejavu-core fonts-wine
+  fontconfig libfontconfig-dev fonts-dejavu-core fonts-wine
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev

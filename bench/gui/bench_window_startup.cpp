@@ -13,6 +13,7 @@
 #include "BenchSupport.h"
 
 #include "platform/gui/ApplicationFonts.h"
+#include "platform/gui/FontWarmUp.h"
 #include "window/Application.h"
 #include "window/TfrmMain.h"
 
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 using namespace velmaro;
 
@@ -107,8 +109,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program child starts as the program does: its fonts' configuration loads while the
+    // application object is made.
+    std::optional<FontWarmUp> fonts;
+    if (argc == 3 && QByteArray(argv[1]) == kProgramChild)
+        fonts.emplace();
     // The program's own application object for both children, as the program starts with it.
     Application app(argc, argv);
+    if (fonts)
+        fonts->wait();
     if (argc == 3 && (QByteArray(argv[1]) == kBareChild || QByteArray(argv[1]) == kProgramChild))
         return runChild(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     ::benchmark::Initialize(&argc, argv);

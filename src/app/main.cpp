@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
 #include "platform/gui/ApplicationFonts.h"
+#include "platform/gui/FontWarmUp.h"
 #include "platform/gui/NativePath.h"
 #include "window/Application.h"
 #include "window/TfrmMain.h"
@@ -45,10 +46,13 @@ int main(int argc, char **argv)
         return EXIT_SUCCESS;
     }
 
+    // The fonts' configuration loads while the display is connected.
+    velmaro::FontWarmUp fonts;
     velmaro::Application app(argc, argv);
     QApplication::setApplicationName("Velmaro");
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMARO_APP_ID));
     // Before any window measures its text: the fixed layout is made for Tahoma.
+    fonts.wait();
     velmaro::registerTahomaFonts();
 
     QString programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());
