@@ -36,6 +36,7 @@ void TfrmMain::mnuFileKennelClick()
                                         activateWindow();
                                     },
                                     this);
+        m_kennel->setOpenDamRecord(litterDamRecord());
     }
     m_kennel->show();
     m_kennel->raise();

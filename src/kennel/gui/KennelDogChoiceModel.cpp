@@ -60,6 +60,7 @@ QVariant KennelDogChoiceModel::data(const QModelIndex &index, int role) const
     const KennelDog &dog = m_snapshot->kennel.dog((*m_order)[static_cast<std::size_t>(index.row())]);
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole: // what an editable box and its completer show
         return kennelDogLabel(dog);
     case Qt::UserRole:
         return pathFromNative(dog.file);

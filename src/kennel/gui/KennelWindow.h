@@ -6,6 +6,7 @@
 #include "kennel/gui/KennelDogChoiceModel.h"
 #include "kennel/gui/KennelProblemsModel.h"
 #include "kennel/gui/KennelTableModel.h"
+#include "kennel/gui/LitterDialog.h"
 #include "controls/UserDialogs.h"
 
 #include <QWidget>
@@ -45,6 +46,8 @@ public:
     ~KennelWindow() override;
 
     void setPrinter(PrintPage printer) { m_print = std::move(printer); }
+    // The main window's record, which a litter's dam may be.
+    void setOpenDamRecord(OpenDamRecord damRecord) { m_damRecord = std::move(damRecord); }
     QString folder() const { return m_folder; }
     // Scans the folder (again); the table follows when the scan is done.
     void setFolder(const QString &folder);
@@ -57,6 +60,7 @@ public slots:
     void cmdExportCsvClick();
     void cmdPrintPedigreeClick();
     void cmdSavePedigreeHtmlClick();
+    void cmdWhelpLitterClick();
 
 signals:
     // A scan has been taken into the window.
@@ -89,6 +93,7 @@ private:
     UserDialogs &m_dialogs;
     OpenDog m_openDog;
     PrintPage m_print;
+    OpenDamRecord m_damRecord;
     QString m_folder;
     QString m_cacheFolder;
     std::shared_ptr<const KennelSnapshot> m_snapshot;
@@ -124,6 +129,7 @@ private:
     QComboBox *cboMatingDam = nullptr;
     QLabel *lblMatingCoi = nullptr;
     QListWidget *lstMatingAncestors = nullptr;
+    QPushButton *cmdWhelpLitter = nullptr;
 };
 
 } // namespace velmaro
