@@ -260,3 +260,24 @@ TEST_F(LitterDialogTest, TheSireIsFoundByTypingPartOfItsName)
     EXPECT_EQ(readRecordFile(file("Molly.dg4")).record.Breeding.at(0), (BreedingRow{"", "Rex", "12/31/2023", "", "1"}));
     EXPECT_FALSE(dialog.isVisible());
 }
+
+TEST_F(LitterDialogTest, AWriteThatFailsIsToldWithWhatWasWritten)
+{
+    writeKennel();
+    const auto kennel = snapshot();
+    LitterDialog dialog(kennel, kennel->kennel.findByName("Max"), kennel->kennel.findByName("Molly"), dialogs, {},
+                        nullptr);
+    dialog.show();
+    fillPup(&dialog, 1, "Ace", Qt::Key_M);
+    QDir().mkpath(kennelFolder() + "/Molly.dg4.bak"); // the dam's backup cannot be kept
+    QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterOk"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Every pup was written (Ace.dg4), but the dam's record \"Molly.dg4\" could not "
+                                        "be saved: a folder stands where the backup file belongs. Add the litter's "
+                                        "breeding row to it by hand.");
+    EXPECT_EQ(dialogs.messages[0].caption, "Error: The litter was not written completely.");
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(dialog.wroteFiles());
+    EXPECT_FALSE(dialog.isVisible()) << "what was written cannot be written again from here";
+    EXPECT_TRUE(readRecordFile(file("Molly.dg4")).record.Breeding.empty());
+}
