@@ -114,13 +114,17 @@ DogLookup findKennelDog(const Kennel &kennel, const std::string &folder, const s
     for (const fs::path &candidate : {fs::path(word), fs::path(folder) / word}) {
         if (word.empty() || !fs::is_regular_file(candidate, ec))
             continue;
-        for (int i = 0; i < kennel.size(); ++i) {
-            if (!sameFile(kennel.dog(i).file, candidate.string()))
-                continue;
-            if (!kennel.dog(i).readable())
-                return {kNoDog, quoted(word) + ": the record cannot be read"};
-            return {i, {}};
-        }
+        // The file as the scan spelled it is found at once; another spelling of it (a link, "./")
+        // is looked for file by file.
+        int found = kennel.findByFile(candidate.lexically_normal().string());
+        for (int i = 0; i < kennel.size() && found == kNoDog; ++i)
+            if (sameFile(kennel.dog(i).file, candidate.string()))
+                found = i;
+        if (found == kNoDog)
+            continue;
+        if (!kennel.dog(found).readable())
+            return {kNoDog, quoted(word) + ": the record cannot be read"};
+        return {found, {}};
     }
     const auto sharedBy = [&](auto valueOf) {
         std::vector<std::string> files;

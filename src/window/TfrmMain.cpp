@@ -353,6 +353,7 @@ void TfrmMain::buildMenu()
     addItem(mnuFile, "mnuFileConvertV3DogRecord", "Convert Dog Record [&DG2]", QKeySequence("F3"), kImageConvert,
             &TfrmMain::mnuFileConvertV3DogRecordClick);
     addItem(mnuFile, "mnuFileKennel", "&Kennel...", QKeySequence("Ctrl+K"), kImageOpen, &TfrmMain::mnuFileKennelClick);
+    addItem(mnuFile, "mnuFileNewLitter", "New &Litter...", QKeySequence(), -1, &TfrmMain::mnuFileNewLitterClick);
     addItem(mnuFile, "mnuFileSaveAsHTML", "Export As &HTML", QKeySequence("Ctrl+H"), kImageExportHtml,
             &TfrmMain::mnuFileSaveAsHTMLClick);
     addSeparator(mnuFile, "mnuFileSep3");

@@ -33,6 +33,7 @@ namespace velmaro {
 
 class ComboDataEditor;
 class KennelWindow;
+struct OpenDamRecord;
 class NotesEdit;
 class PreferencesPage;
 class RecordDocument;
@@ -144,6 +145,7 @@ public slots:
     void mnuFileSaveDogRecordClick();
     void mnuFileConvertV3DogRecordClick();
     void mnuFileKennelClick();
+    void mnuFileNewLitterClick();
     void mnuFileSaveAsHTMLClick();
     void mnuFileExitClick();
     void mnuEditUndoClick();
@@ -258,6 +260,8 @@ private:
     // The Save command: asks for the file and saves; true once the record is in the file.
     bool saveRecordAsking();
     void openDogRecord(const std::function<std::optional<QString>()> &choose);
+    // The record shown, as a litter's dam: its unsaved changes take her row, else it is read again.
+    velmaro::OpenDamRecord litterDamRecord();
     void allowClose();
     void setFileMenuEnabled(bool enabled);
     // The questions about unsaved changes take the mark away while they ask.

@@ -2,6 +2,8 @@
 #include "window/TfrmMain.h"
 
 #include "convert/gui/TfrmConvert.h"
+#include "kennel/gui/LitterDialog.h"
+#include "platform/gui/NativePath.h"
 #include "platform/FileSystem.h"
 #include "settings/Locations.h"
 #include "window/PreferencesPage.h"
@@ -89,6 +91,50 @@ void TfrmMain::openDogRecord(const std::function<std::optional<QString>()> &choo
     }
     if (const std::optional<QString> chosen = choose())
         LoadRecordFile(*chosen);
+}
+
+void TfrmMain::mnuFileNewLitterClick()
+{
+    if (IsEditingRow(kPageBreeding) || IsEditingRow(kPageMedical))
+        return;
+    const QString damFile = m_document->fileName();
+    if (m_document->record().Gender != "F") {
+        showMessage(m_dialogs, "A litter is whelped from its dam's record: open the record of a female dog first.",
+                    kLitterDialogTitle, MessageIcon::Information);
+        return;
+    }
+    if (!fileExists(nativePath(damFile))) {
+        showMessage(m_dialogs, "Save the dam's record first: the pups are written into the folder of her record file.",
+                    kLitterDialogTitle, MessageIcon::Information);
+        return;
+    }
+    LitterDialog dialog(nativePath(damFile), kennelCacheFolder(m_places, m_locations), m_dialogs, litterDamRecord(),
+                        this);
+    dialog.setBornDate(m_clock().date());
+    dialog.exec();
+}
+
+OpenDamRecord TfrmMain::litterDamRecord()
+{
+    const auto showsDam = [this](const std::string &damFile) {
+        return sameFile(nativePath(m_document->fileName()), damFile);
+    };
+    OpenDamRecord damRecord;
+    damRecord.hasUnsavedChanges = [this, showsDam](const std::string &damFile) {
+        return showsDam(damFile)
+            && (hasUnsavedChanges() || IsEditingRow(kPageBreeding) || IsEditingRow(kPageMedical));
+    };
+    // Her record has a new row: read again when the file has it, else added to the open record as
+    // a change of its own (undone with Ctrl+Z, kept with Save).
+    damRecord.litterWritten = [this, showsDam](const std::string &damFile, const BreedingRow &row, bool rowInFile) {
+        if (!showsDam(damFile))
+            return;
+        if (rowInFile)
+            LoadRecordFile(m_document->fileName());
+        else
+            m_document->addRow(row);
+    };
+    return damRecord;
 }
 
 void TfrmMain::mnuFileSaveDogRecordClick()

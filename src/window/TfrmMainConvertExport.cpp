@@ -37,6 +37,7 @@ void TfrmMain::mnuFileKennelClick()
                                         activateWindow();
                                     },
                                     this);
+        m_kennel->setOpenDamRecord(litterDamRecord());
     }
     m_kennel->show();
     m_kennel->raise();

@@ -194,6 +194,7 @@ TEST(Litter, FindsAParentByFileRegistrationOrNameAndRefusesTheAmbiguous)
         std::string problem;
     } kCases[] = {
         {"dog0.dg4", "Max", ""},
+        {"./dog0.dg4", "Max", ""},
         {dir.file("dog1.dg4"), "Bella", ""},
         {"m-1", "Max", ""},
         {" F-1 ", "Bella", ""},

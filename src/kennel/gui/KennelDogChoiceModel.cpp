@@ -96,6 +96,7 @@ QVariant KennelDogChoiceModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole: // what an editable box and its completer show
         return kennelDogLabel(m_snapshot->kennel.dog(dog));
     case Qt::UserRole:
         return pathFromNative(m_snapshot->kennel.dog(dog).file);

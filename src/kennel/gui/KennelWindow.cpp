@@ -268,7 +268,12 @@ void KennelWindow::buildControls()
     lblMatingCoi->setTextFormat(Qt::PlainText);
     lblMatingCoi->setObjectName("lblMatingCoi");
     lblMatingCoi->setWordWrap(true);
-    matingLayout->addWidget(lblMatingCoi);
+    auto *matingResult = new QHBoxLayout;
+    matingResult->addWidget(lblMatingCoi, 1);
+    cmdWhelpLitter = new QPushButton("Whelp &Litter...", matingBox);
+    cmdWhelpLitter->setObjectName("cmdWhelpLitter");
+    matingResult->addWidget(cmdWhelpLitter, 0, Qt::AlignTop);
+    matingLayout->addLayout(matingResult);
     lstMatingAncestors = new QListWidget(matingBox);
     lstMatingAncestors->setObjectName("lstMatingAncestors");
     lstMatingAncestors->setMaximumHeight(52);
@@ -288,6 +293,7 @@ void KennelWindow::buildControls()
     connect(cmdExportCsv, &QPushButton::clicked, this, &KennelWindow::cmdExportCsvClick);
     connect(cmdPrintPedigree, &QPushButton::clicked, this, &KennelWindow::cmdPrintPedigreeClick);
     connect(cmdSavePedigreeHtml, &QPushButton::clicked, this, &KennelWindow::cmdSavePedigreeHtmlClick);
+    connect(cmdWhelpLitter, &QPushButton::clicked, this, &KennelWindow::cmdWhelpLitterClick);
     connect(txtKennelFilter, &QLineEdit::textChanged, this, &KennelWindow::filterChanged);
     connect(tblKennel->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &KennelWindow::showSelectedDog);
     connect(tblKennel, &QTableView::doubleClicked, this, &KennelWindow::openDogAt);
@@ -655,6 +661,20 @@ void KennelWindow::cmdSavePedigreeHtmlClick()
     saveAs({"Saving Pedigree - Velmaro", "Web Page Files (*.html)|*.html", ".html", "pedigree.html",
             "The pedigree page"},
            html.toStdString());
+}
+
+// The litter of the sire and dam of the test mating, written into the kennel folder; the list
+// takes the pups in at once.
+void KennelWindow::cmdWhelpLitterClick()
+{
+    const int sire = txtMatingSire->chosenDog();
+    const int dam = txtMatingDam->chosenDog();
+    if (!m_snapshot || sire == kNoDog || dam == kNoDog)
+        return;
+    LitterDialog dialog(m_snapshot, sire, dam, m_dialogs, m_damRecord, this);
+    dialog.exec();
+    if (dialog.wroteFiles())
+        rescan();
 }
 
 } // namespace velmaro

@@ -6,6 +6,7 @@
 #include "kennel/gui/KennelDogChoiceModel.h"
 #include "kennel/gui/KennelProblemsModel.h"
 #include "kennel/gui/KennelTableModel.h"
+#include "kennel/gui/LitterDialog.h"
 #include "controls/UserDialogs.h"
 
 #include <QWidget>
@@ -44,6 +45,8 @@ public:
     ~KennelWindow() override;
 
     void setPrinter(PrintPage printer) { m_print = std::move(printer); }
+    // The main window's record, which a litter's dam may be.
+    void setOpenDamRecord(OpenDamRecord damRecord) { m_damRecord = std::move(damRecord); }
     QString folder() const { return m_folder; }
     // Scans the folder (again); the table follows when the scan is done.
     void setFolder(const QString &folder);
@@ -56,6 +59,7 @@ public slots:
     void cmdExportCsvClick();
     void cmdPrintPedigreeClick();
     void cmdSavePedigreeHtmlClick();
+    void cmdWhelpLitterClick();
 
 signals:
     // A scan has been taken into the window.
@@ -90,6 +94,7 @@ private:
     UserDialogs &m_dialogs;
     OpenDog m_openDog;
     PrintPage m_print;
+    OpenDamRecord m_damRecord;
     QString m_folder;
     QString m_cacheFolder;
     std::shared_ptr<const KennelSnapshot> m_snapshot;
@@ -126,6 +131,7 @@ private:
     KennelDogPicker *txtMatingDam = nullptr;
     QLabel *lblMatingCoi = nullptr;
     QListWidget *lstMatingAncestors = nullptr;
+    QPushButton *cmdWhelpLitter = nullptr;
 };
 
 } // namespace velmaro

@@ -1,0 +1,318 @@
+// The litter dialog: its controls, reading the dam's kennel off the window's thread, and OK.
+#include "kennel/gui/LitterDialog.h"
+
+#include "controls/SaveOffThread.h"
+#include "kennel/KennelScan.h"
+#include "kennel/Litter.h"
+#include "kennel/gui/KennelDogChoiceModel.h"
+#include "platform/FileSystem.h"
+#include "platform/gui/NativePath.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace velmaro {
+
+namespace {
+
+constexpr const char *kRefusedCaption = "Error: Cannot write the litter.";
+constexpr const char *kFailedCaption = "Error: The litter was not written completely.";
+constexpr const char *kWrittenCaption = "Litter Written - Velmaro";
+constexpr const char *kRowInOpenRecordText =
+    " The dam's record is open with unsaved changes, so the litter's breeding row was added there and not to "
+    "her file; save the record to keep it.";
+constexpr const char *kReadingText = "Reading the kennel...";
+
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+} // namespace
+
+LitterDialog::LitterDialog(std::shared_ptr<const KennelSnapshot> snapshot, int sire, int dam, UserDialogs &dialogs,
+                           OpenDamRecord damRecord, QWidget *parent)
+    : QDialog(parent), m_dialogs(dialogs), m_damRecord(std::move(damRecord))
+{
+    buildControls();
+    takeKennel(std::move(snapshot), sire, dam);
+}
+
+LitterDialog::LitterDialog(const std::string &damFile, const std::string &cacheFolder, UserDialogs &dialogs,
+                           OpenDamRecord damRecord, QWidget *parent)
+    : QDialog(parent), m_dialogs(dialogs), m_damRecord(std::move(damRecord))
+{
+    buildControls();
+    lblLitterDam->setText(kReadingText);
+    // The pups go into the dam's own folder, which is read as the kennel window reads a folder.
+    std::string folder = folderPart(damFile);
+    while (folder.size() > 1 && folder.back() == kPathSeparator)
+        folder.pop_back();
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    const auto cancel = m_cancel;
+    m_scanThread = QThread::create([this, folder, damFile, cacheFolder, cancel] {
+        KennelScanOptions options;
+        options.cacheFolder = cacheFolder;
+        options.cancel = cancel.get();
+        KennelScan scan = scanKennel(folder, options);
+        if (cancel->load())
+            return;
+        auto snapshot = std::make_shared<KennelSnapshot>();
+        snapshot->folder = folder;
+        snapshot->folderReadable = scan.folderReadable;
+        snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
+        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F");
+        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M");
+        int dam = kNoDog;
+        for (int i = 0; i < snapshot->kennel.size() && dam == kNoDog; ++i)
+            if (sameFile(snapshot->kennel.dog(i).file, damFile))
+                dam = i;
+        std::shared_ptr<const KennelSnapshot> done = std::move(snapshot);
+        QMetaObject::invokeMethod(this, [this, done, dam] { takeKennel(done, kNoDog, dam); }, Qt::QueuedConnection);
+    });
+    m_scanThread->start();
+}
+
+LitterDialog::~LitterDialog()
+{
+    if (m_scanThread) {
+        m_cancel->store(true);
+        m_scanThread->wait();
+        delete m_scanThread;
+    }
+}
+
+void LitterDialog::buildControls()
+{
+    setObjectName("frmLitter");
+    setWindowTitle(kLitterDialogTitle);
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    lblLitterDam = new QLabel(this);
+    lblLitterDam->setObjectName("lblLitterDam");
+    lblLitterDam->setTextFormat(Qt::PlainText);
+    form->addRow("Dam:", lblLitterDam);
+    lblLitterBreed = new QLabel(this);
+    lblLitterBreed->setObjectName("lblLitterBreed");
+    lblLitterBreed->setTextFormat(Qt::PlainText);
+    form->addRow("Breed:", lblLitterBreed);
+
+    // The kennel's males, found by any part of their name or registration as the user types.
+    cboLitterSire = new QComboBox(this);
+    cboLitterSire->setObjectName("cboLitterSire");
+    cboLitterSire->setEditable(true);
+    cboLitterSire->setInsertPolicy(QComboBox::NoInsert);
+    cboLitterSire->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboLitterSire->setMinimumContentsLength(30);
+    m_sires = new KennelDogChoiceModel(this);
+    cboLitterSire->setModel(m_sires);
+    qobject_cast<QListView *>(cboLitterSire->view())->setUniformItemSizes(true);
+    auto *completer = new QCompleter(m_sires, cboLitterSire);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    cboLitterSire->setCompleter(completer);
+    auto *sireLabel = new QLabel("&Sire:", this);
+    sireLabel->setBuddy(cboLitterSire);
+    form->addRow(sireLabel, cboLitterSire);
+
+    dtLitterBorn = new QDateEdit(QDate::currentDate(), this);
+    dtLitterBorn->setObjectName("dtLitterBorn");
+    // The program's own date form, as the status bar shows today.
+    dtLitterBorn->setDisplayFormat("MM/dd/yyyy");
+    dtLitterBorn->setCalendarPopup(true);
+    auto *bornLabel = new QLabel("Date &born:", this);
+    bornLabel->setBuddy(dtLitterBorn);
+    form->addRow(bornLabel, dtLitterBorn);
+
+    spnLitterPups = new QSpinBox(this);
+    spnLitterPups->setObjectName("spnLitterPups");
+    spnLitterPups->setRange(1, kMostPups);
+    auto *pupsLabel = new QLabel("Number of &pups:", this);
+    pupsLabel->setBuddy(spnLitterPups);
+    form->addRow(pupsLabel, spnLitterPups);
+    layout->addLayout(form);
+
+    tblLitterPups = new QWidget(this);
+    tblLitterPups->setObjectName("tblLitterPups");
+    m_pupGrid = new QGridLayout(tblLitterPups);
+    int column = 0;
+    for (const char *heading : {"Name", "Sex", "Colour"})
+        m_pupGrid->addWidget(new QLabel(heading, tblLitterPups), 0, column++);
+    m_pupGrid->setColumnStretch(0, 2);
+    m_pupGrid->setColumnStretch(2, 1);
+    m_pupGrid->setRowStretch(kMostPups + 1, 1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(tblLitterPups);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(180);
+    layout->addWidget(scroll, 1);
+
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_buttons->button(QDialogButtonBox::Ok)->setObjectName("cmdLitterOk");
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
+    m_buttons->button(QDialogButtonBox::Cancel)->setObjectName("cmdLitterCancel");
+    layout->addWidget(m_buttons);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &LitterDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &LitterDialog::reject);
+    connect(spnLitterPups, qOverload<int>(&QSpinBox::valueChanged), this, &LitterDialog::setPupCount);
+    setPupCount(spnLitterPups->value());
+    resize(560, 460);
+}
+
+void LitterDialog::setBornDate(const QDate &date)
+{
+    dtLitterBorn->setDate(date);
+}
+
+void LitterDialog::takeKennel(std::shared_ptr<const KennelSnapshot> snapshot, int sire, int dam)
+{
+    m_snapshot = std::move(snapshot);
+    m_dam = dam;
+    m_sires->setDogs(m_snapshot, &m_snapshot->sires);
+    const Kennel &kennel = m_snapshot->kennel;
+    const bool damKnown = dam >= 0 && dam < kennel.size() && kennel.dog(dam).readable();
+    if (damKnown) {
+        const DogRecord &d = kennel.dog(dam).record;
+        lblLitterDam->setText(kennelDogLabel(kennel.dog(dam)));
+        lblLitterBreed->setText(d.Breed.empty() ? QString("(none given)") : text(d.Breed));
+    } else {
+        lblLitterDam->setText("The dam's record is not among the readable records of its folder.");
+    }
+    const int row = sire >= 0 && sire < kennel.size() ? m_sires->rowOfFile(kennel.dog(sire).file) : -1;
+    cboLitterSire->setCurrentIndex(row);
+    if (row < 0)
+        cboLitterSire->setEditText({});
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(damKnown);
+    emit kennelRead();
+}
+
+void LitterDialog::setPupCount(int count)
+{
+    // Rows the user shrinks away go with what was typed in them; the others keep theirs.
+    while (static_cast<int>(m_pups.size()) > count) {
+        const PupRow row = m_pups.back();
+        m_pups.pop_back();
+        delete row.name;
+        delete row.sex;
+        delete row.colour;
+    }
+    while (static_cast<int>(m_pups.size()) < count) {
+        const int number = static_cast<int>(m_pups.size()) + 1;
+        PupRow row{new QLineEdit(tblLitterPups), new QComboBox(tblLitterPups), new QLineEdit(tblLitterPups)};
+        row.name->setObjectName(QString("txtLitterPupName%1").arg(number));
+        row.name->setAccessibleName(QString("Name of pup %1").arg(number));
+        // No sex is taken for granted: a pup left without one is refused by name.
+        row.sex->addItems({"", "M", "F"});
+        row.sex->setObjectName(QString("cboLitterPupSex%1").arg(number));
+        row.sex->setAccessibleName(QString("Sex of pup %1").arg(number));
+        row.colour->setObjectName(QString("txtLitterPupColor%1").arg(number));
+        row.colour->setAccessibleName(QString("Colour of pup %1").arg(number));
+        m_pupGrid->addWidget(row.name, number, 0);
+        m_pupGrid->addWidget(row.sex, number, 1);
+        m_pupGrid->addWidget(row.colour, number, 2);
+        m_pups.push_back(row);
+    }
+    // Tab walks the rows in reading order, then on to the buttons.
+    QWidget *previous = spnLitterPups;
+    for (const PupRow &row : m_pups)
+        for (QWidget *box : {static_cast<QWidget *>(row.name), static_cast<QWidget *>(row.sex),
+                             static_cast<QWidget *>(row.colour)}) {
+            setTabOrder(previous, box);
+            previous = box;
+        }
+    setTabOrder(previous, m_buttons->button(QDialogButtonBox::Ok));
+}
+
+int LitterDialog::chosenSire() const
+{
+    if (!m_snapshot)
+        return kNoDog;
+    const QString typed = cboLitterSire->currentText();
+    int row = cboLitterSire->currentIndex();
+    if (row < 0 || cboLitterSire->itemText(row) != typed)
+        row = cboLitterSire->findText(typed, Qt::MatchFixedString);
+    if (row < 0)
+        return kNoDog;
+    return m_snapshot->kennel.findByFile(nativePath(cboLitterSire->itemData(row, Qt::UserRole).toString()));
+}
+
+void LitterDialog::report(const QString &message, const QString &caption, MessageIcon icon)
+{
+    MessageRequest request;
+    request.text = message;
+    request.caption = caption;
+    request.icon = icon;
+    m_dialogs.message(request);
+}
+
+void LitterDialog::accept()
+{
+    if (!m_snapshot || m_dam == kNoDog)
+        return;
+    const int sire = chosenSire();
+    if (sire == kNoDog) {
+        const QString typed = cboLitterSire->currentText();
+        report(typed.isEmpty() ? QString("Choose the sire of the litter from the kennel's males.")
+                               : "No male of the kennel is \"" + typed + "\": choose the sire from the list.",
+               kRefusedCaption, MessageIcon::Error);
+        cboLitterSire->setFocus();
+        return;
+    }
+    std::vector<LitterPup> pups;
+    for (const PupRow &row : m_pups)
+        pups.push_back({row.name->text().toStdString(), row.sex->currentText().toStdString(),
+                        row.colour->text().toStdString()});
+    const std::string born = dtLitterBorn->date().toString("MM/dd/yyyy").toStdString();
+    const LitterPlan plan = planLitter(m_snapshot->kennel, m_snapshot->folder, sire, m_dam, born, pups);
+    if (!plan.ok()) {
+        QString message = "The litter cannot be written:";
+        for (const std::string &refusal : plan.refusals)
+            message += "\n" + text(refusal) + ".";
+        report(message, kRefusedCaption, MessageIcon::Error);
+        return;
+    }
+
+    // A dam's record with unsaved changes in the main window takes the row there instead.
+    const bool rowToOpenRecord = m_damRecord.hasUnsavedChanges && m_damRecord.hasUnsavedChanges(plan.damFile);
+    auto result = std::make_shared<LitterResult>();
+    const SaveResult saved = saveOffWindowThread(
+        this, kLitterDialogTitle, text(fileNamePart(plan.pups.front().path)),
+        [plan, result, rowToOpenRecord](const std::function<bool()> &cancelled) {
+            LitterWriteOptions options;
+            options.addDamRow = !rowToOpenRecord;
+            options.lockWaitMilliseconds = -1;
+            options.cancelled = cancelled;
+            *result = writeLitter(plan, options);
+            return result->ok() ? SaveResult{} : result->failure;
+        });
+    m_wroteFiles = !result->written.empty() || result->damUpdated;
+    if (!saved.ok()) {
+        if (saved.outcome == SaveOutcome::Cancelled && !m_wroteFiles)
+            return;
+        report(text(litterReport(plan, *result)), kFailedCaption, MessageIcon::Error);
+        // Nothing written: the user may try again from here; otherwise the dialog has done its part.
+        if (m_wroteFiles)
+            QDialog::accept();
+        return;
+    }
+    if (m_damRecord.litterWritten)
+        m_damRecord.litterWritten(plan.damFile, plan.damRow, result->damUpdated);
+    report(text(litterReport(plan, *result)) + (rowToOpenRecord ? kRowInOpenRecordText : ""), kWrittenCaption,
+           MessageIcon::Information);
+    QDialog::accept();
+}
+
+} // namespace velmaro
