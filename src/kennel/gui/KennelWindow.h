@@ -73,7 +73,7 @@ private:
     void releaseOffWindowThread(std::shared_ptr<const KennelSnapshot> replaced);
     void folderChanged();
     void filterChanged(const QString &text);
-    void takeFigures(const std::shared_ptr<const KennelSnapshot> &of, std::shared_ptr<const KennelFigureColumns> figures);
+    void takeLaterColumns(const std::shared_ptr<const KennelSnapshot> &of, std::shared_ptr<const KennelLaterColumns> later);
     void showSelectedDog();
     void updateMating();
     void fillMatingChoices();
