@@ -8,6 +8,8 @@
 //     again, median and longest (goal: under 50); key_bare_ms: the same presses in a lone text box.
 //   - select_ms: Down in the table (sorted youngest first) to the dog's pedigree and COI drawn,
 //     median and longest (goal: under 100); select_bare_ms: Down in a bare table of the same model.
+//   - mating_key_ms: one key press typing "dog 99" in the test mating's sire box, to the list of the
+//     sires found drawn (against key_bare_ms).
 // Run: build/bench/bench_kennel_window_gui   (velmaro-cli is found beside the benchmarks, or set
 // VELMARO_CLI to it)
 #include "../BigKennel.h"
@@ -158,6 +160,20 @@ void BM_KennelWindow100k(benchmark::State &state)
         for (int i = 0; i < 20; ++i)
             bareSelects.push_back(timedKey(&bareTable, Qt::Key_Down));
 
+        // Typing a sire's name in the test mating's box, to the list of sires found drawn.
+        auto *sireBox = window.findChild<QLineEdit *>("txtMatingSire");
+        QTest::mouseClick(sireBox, Qt::LeftButton);
+        QTest::keyClick(sireBox, Qt::Key_A, Qt::ControlModifier);
+        std::vector<double> matingKeys;
+        for (const QChar c : QString("dog 99")) {
+            QWidget *popup = QApplication::activePopupWidget();
+            matingKeys.push_back(timedKey(popup ? popup : sireBox, Qt::Key_unknown, c.toLatin1()));
+        }
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : sireBox, Qt::Key_Escape);
+
+        state.counters["mating_key_ms"] = median(matingKeys);
+        state.counters["mating_key_longest_ms"] = longest(matingKeys);
         state.counters["cli_ms"] = median(cli);
         state.counters["list_ms"] = median(list);
         state.counters["list_to_cli"] = median(list) / median(cli);
