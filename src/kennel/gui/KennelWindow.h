@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFileSystemWatcher;
 class QLabel;
@@ -100,6 +101,10 @@ private:
 
     QThread *m_scanThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancel;
+    // Set once the scan thread has shown its list and computes the figures: a new scan need not wait
+    // for them, and the thread is left to finish among m_finishing, its figures no longer wanted.
+    std::shared_ptr<std::atomic<bool>> m_listShown;
+    std::vector<QThread *> m_finishing;
     QThread *m_releaseThread = nullptr;
     bool m_rescanWanted = false;
     bool m_changedWhileHidden = false;
