@@ -11,6 +11,7 @@
 //   build/bench/bench_kennel --benchmark_filter=Big
 // Each figure there (every dog's COI at 10 and 40 generations and over every generation, one
 // pedigree at 40) is measured with the cold scan of the same folder and the bare TinyXML loop in the same run.
+#include "BigKennel.h"
 #include "kennel/KennelFilter.h"
 #include "kennel/KennelScan.h"
 #include "kennel/Pedigree.h"
@@ -29,6 +30,9 @@
 #include <unistd.h>
 
 using namespace velmaro;
+using velmaro::bench::BigKennel;
+using velmaro::bench::big100k;
+using velmaro::bench::big10k50;
 
 namespace {
 
@@ -215,68 +219,6 @@ void BM_MemoryPerDog(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MemoryPerDog)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// A big kennel as files: dogs of each generation bred from the one before (a sire now and then from
-// two generations back, so lines to one ancestor differ in length), sires from the first
-// `sires` males of their generation.
-struct BigKennel {
-    std::string folder;
-    std::vector<std::string> files;
-    int dogs;
-    BigKennel(const std::string &name, int count, int perGeneration, int sires) : dogs(count)
-    {
-        const char *base = std::getenv("VELMARO_BENCH_BIG_DIR");
-        folder = (std::filesystem::path(base && *base ? base : "/tmp/velmaro-bench-big") / name).string();
-        const std::string done = folder + ".complete";
-        const bool made = std::filesystem::exists(done);
-        if (!made) {
-            std::filesystem::remove_all(folder);
-            for (int s = 0; s < 100; ++s)
-                std::filesystem::create_directories(folder + "/sub" + std::to_string(s));
-        }
-        std::mt19937 random(17);
-        for (int i = 0; i < count; ++i) {
-            const std::string path = folder + "/sub" + std::to_string(i % 100) + "/dog" + std::to_string(i) + ".dg4";
-            files.push_back(path);
-            if (made)
-                continue;
-            DogRecord r;
-            const std::string n = std::to_string(i);
-            r.Name = "Dog " + n;
-            r.Registration = "REG-" + n;
-            r.Gender = i % 2 ? "F" : "M";
-            r.Breed = "Beagle";
-            r.DateBorn = "2015-04-0" + std::to_string(i % 9 + 1);
-            const int generation = i / perGeneration;
-            if (generation > 0) {
-                const int back = generation > 1 && random() % 5 == 0 ? 2 : 1;
-                const int sire = (generation - back) * perGeneration + 2 * static_cast<int>(random() % static_cast<unsigned>(sires));
-                const int dam = (generation - 1) * perGeneration + 2 * static_cast<int>(random() % static_cast<unsigned>(perGeneration / 2)) + 1;
-                r.SireName = "Dog " + std::to_string(sire);
-                r.SireRegistration = "REG-" + std::to_string(sire);
-                r.DamName = "Dog " + std::to_string(dam);
-                r.DamRegistration = "REG-" + std::to_string(dam);
-            }
-            r.Breeding.push_back({"2019-01-01", "Partner", "2019-03-01", "L-1", "4"});
-            r.Medical.push_back({"2018-05-01", "yes", "2018-06-01", "clear", "note"});
-            std::ofstream(path, std::ios::binary) << recordToXml(r);
-        }
-        if (!made)
-            std::ofstream(done) << "made\n";
-    }
-};
-
-BigKennel &big100k()
-{
-    static BigKennel k("k100k-25g", 100000, 4000, 200);
-    return k;
-}
-
-BigKennel &big10k50()
-{
-    static BigKennel k("k10k-50g-20sires", 10000, 200, 20);
-    return k;
-}
 
 // A small kennel bred deep: where the pairs of ancestors once grew past every budget.
 BigKennel &big1k84()

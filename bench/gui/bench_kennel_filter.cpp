@@ -35,7 +35,7 @@ std::shared_ptr<KennelSnapshot> tenThousandDogs()
     snapshot->folderReadable = true;
     snapshot->filter.setDogs(dogs, snapshot->folder);
     snapshot->kennel = Kennel(std::move(dogs));
-    snapshot->sortKeys = kennelSortKeys(snapshot->kennel, snapshot->folder);
+    snapshot->sortKeys = kennelSortKeys(snapshot->kennel, snapshot->folder, {KennelColumn::Name});
     return snapshot;
 }
 

@@ -1,6 +1,9 @@
 // The kennel table's cells and the filter over them.
 #include "kennel/KennelFilter.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace velmaro {
 
 namespace {
@@ -134,27 +137,57 @@ int kennelDateKey(const std::string &text)
 
 void KennelFilter::setDogs(const std::vector<KennelDog> &dogs, const std::string &folder)
 {
-    m_rows.clear();
-    m_rows.reserve(dogs.size());
+    m_text.clear();
+    m_starts.clear();
+    m_starts.reserve(dogs.size() + 1);
     for (const KennelDog &dog : dogs) {
+        m_starts.push_back(m_text.size());
         std::string row;
         for (int c = 0; c < static_cast<int>(KennelColumn::Count); ++c) {
             row += kennelCell(dog, static_cast<KennelColumn>(c), folder);
             row += kCellSeparator;
         }
-        m_rows.push_back(foldCase(row));
+        m_text += foldCase(row);
     }
+    m_starts.push_back(m_text.size());
 }
 
 std::vector<char> KennelFilter::matching(const std::string &text) const
 {
-    std::vector<char> shown(m_rows.size(), 1);
-    const std::string wanted = foldCase(text);
-    if (wanted.empty())
-        return shown;
-    for (std::size_t i = 0; i < m_rows.size(); ++i)
-        shown[i] = m_rows[i].find(wanted) != std::string::npos;
+    std::vector<char> shown;
+    matchFolded(foldCase(text), shown);
     return shown;
+}
+
+void KennelFilter::matchFolded(const std::string &folded, std::vector<char> &matched) const
+{
+    const std::size_t dogs = size();
+    matched.assign(dogs, folded.empty() ? 1 : 0);
+    if (folded.empty())
+        return;
+    // Each find goes on from the start of the next dog's text, so every dog is looked at once.
+    std::size_t dog = 0;
+    std::size_t at = 0;
+    while (dog < dogs) {
+        // The C library's memmem skips through the text much faster than a search for the first byte.
+        const void *hit = memmem(m_text.data() + at, m_text.size() - at, folded.data(), folded.size());
+        if (!hit)
+            break;
+        at = static_cast<std::size_t>(static_cast<const char *>(hit) - m_text.data());
+        while (m_starts[dog + 1] <= at)
+            ++dog;
+        matched[dog] = 1;
+        at = m_starts[++dog];
+    }
+}
+
+bool KennelFilter::matchesFolded(std::size_t dog, const std::string &folded) const
+{
+    if (folded.empty())
+        return true;
+    const std::size_t begin = m_starts[dog];
+    const std::size_t end = m_starts[dog + 1];
+    return std::string_view(m_text).substr(begin, end - begin).find(folded) != std::string_view::npos;
 }
 
 } // namespace velmaro

@@ -36,15 +36,17 @@ public:
     void setDogs(const std::vector<KennelDog> &dogs, const std::string &folder);
     // For each dog, whether one of its columns contains text; all dogs for "".
     std::vector<char> matching(const std::string &text) const;
+    // The same for a text already through foldCase, into matched (one pass over every dog's text).
+    void matchFolded(const std::string &folded, std::vector<char> &matched) const;
     // Whether one of the columns of dog contains folded, a text already through foldCase ("" always).
-    bool matchesFolded(std::size_t dog, const std::string &folded) const
-    {
-        return folded.empty() || m_rows[dog].find(folded) != std::string::npos;
-    }
-    std::size_t size() const { return m_rows.size(); }
+    bool matchesFolded(std::size_t dog, const std::string &folded) const;
+    std::size_t size() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
 
 private:
-    std::vector<std::string> m_rows; // the folded columns of each dog, separated by a control byte
+    // The folded columns of every dog one after another, each ended by a control byte, and where
+    // each dog's begin (with the end of the last): one block searched at the speed of memory.
+    std::string m_text;
+    std::vector<std::size_t> m_starts;
 };
 
 } // namespace velmaro

@@ -187,9 +187,11 @@ TEST_F(InstalledTest, TheKennelKeepsItsCacheInTheUsersOwnCacheFolder)
     ASSERT_TRUE(QTest::qWaitFor([kennel] { return kennel->snapshot() && !kennel->scanning(); }, 10000));
     ASSERT_EQ(kennel->snapshot()->kennel.size(), 1);
 
-    const QStringList cached = QDir(home + ".cache/velmaro").entryList(QDir::Files);
-    ASSERT_EQ(cached.size(), 1) << "the cache is written to the user's cache folder";
+    // The scan cache and every dog's figures (over ten generations) kept beside it.
+    const QStringList cached = QDir(home + ".cache/velmaro").entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(cached.size(), 2) << "the cache is written to the user's cache folder";
     EXPECT_TRUE(cached[0].endsWith(".cache"));
+    EXPECT_EQ(cached[1], cached[0] + ".coi10");
     EXPECT_EQ(QFile::permissions(home + ".cache/velmaro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                               | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     for (const QString &file : QDir(home + ".local/share/velmaro/data").entryList(QDir::Files))

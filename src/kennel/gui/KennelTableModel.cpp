@@ -121,24 +121,25 @@ KennelSortKey figureSortKey(const Kennel &kennel, const std::vector<double> &val
 
 } // namespace
 
-std::vector<KennelSortKey> kennelSortKeys(const Kennel &kennel, const std::string &folder)
+std::vector<KennelSortKey> kennelSortKeys(const Kennel &kennel, const std::string &folder,
+                                          const std::vector<KennelColumn> &columns)
 {
-    constexpr int kColumns = static_cast<int>(KennelColumn::Count);
-    std::vector<KennelSortKey> keys(kColumns);
+    std::vector<KennelSortKey> keys(static_cast<std::size_t>(KennelColumn::Count));
     // The columns share out over the cores; each worker has a collator of its own.
-    std::atomic<int> next{0};
+    std::atomic<std::size_t> next{0};
     const auto work = [&] {
         const QCollator collator = listCollator();
         std::vector<std::string> cells(static_cast<std::size_t>(kennel.size()));
-        for (int column; (column = next++) < kColumns;) {
-            if (isFigureColumn(column))
+        for (std::size_t i; (i = next++) < columns.size();) {
+            const KennelColumn column = columns[i];
+            if (isFigureColumn(static_cast<int>(column)))
                 continue;
             for (int dog = 0; dog < kennel.size(); ++dog)
-                cells[dog] = kennelCell(kennel.dog(dog), static_cast<KennelColumn>(column), folder);
-            keys[column] = textSortKey(cells, kennelColumnIsDate(static_cast<KennelColumn>(column)), collator);
+                cells[dog] = kennelCell(kennel.dog(dog), column, folder);
+            keys[static_cast<std::size_t>(column)] = textSortKey(cells, kennelColumnIsDate(column), collator);
         }
     };
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const unsigned workers = std::clamp(std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(columns.size())), 1u, 4u);
     std::vector<std::thread> threads;
     for (unsigned i = 1; i < workers; ++i)
         threads.emplace_back(work);
@@ -148,10 +149,17 @@ std::vector<KennelSortKey> kennelSortKeys(const Kennel &kennel, const std::strin
     return keys;
 }
 
-std::shared_ptr<const KennelFigureColumns> kennelFigureColumns(const Kennel &kennel, std::vector<DogCoi> figures,
-                                                               int generations)
+std::shared_ptr<const KennelLaterColumns> kennelLaterColumns(const KennelSnapshot &snapshot, std::vector<DogCoi> figures,
+                                                             int generations)
 {
-    auto columns = std::make_shared<KennelFigureColumns>();
+    const Kennel &kennel = snapshot.kennel;
+    auto columns = std::make_shared<KennelLaterColumns>();
+    std::vector<KennelColumn> missing;
+    for (int column = 0; column < static_cast<int>(KennelColumn::Count); ++column)
+        if (static_cast<std::size_t>(column) >= snapshot.sortKeys.size()
+            || snapshot.sortKeys[static_cast<std::size_t>(column)].rank.empty())
+            missing.push_back(static_cast<KennelColumn>(column));
+    columns->sortKeys = kennelSortKeys(kennel, snapshot.folder, missing);
     columns->generations = generations;
     std::vector<double> values(figures.size());
     std::transform(figures.begin(), figures.end(), values.begin(), [](const DogCoi &f) { return f.coi; });
@@ -166,22 +174,24 @@ void KennelTableModel::setSnapshot(std::shared_ptr<const KennelSnapshot> snapsho
 {
     beginResetModel();
     m_snapshot = std::move(snapshot);
-    m_figures.reset();
+    m_later.reset();
     orderDogs();
     showMatching(false);
     endResetModel();
 }
 
-void KennelTableModel::setFigures(const KennelSnapshot *of, std::shared_ptr<const KennelFigureColumns> figures)
+void KennelTableModel::setLaterColumns(const KennelSnapshot *of, std::shared_ptr<const KennelLaterColumns> later)
 {
     if (!m_snapshot || of != m_snapshot.get())
         return;
-    m_figures = std::move(figures);
-    if (isFigureColumn(m_sortColumn))
-        reorderKeepingPersistent();
-    else if (!m_rows.empty())
+    // A table sorted by a column whose key had not come yet is sorted again.
+    const bool sorted = sortKey(m_sortColumn) != nullptr;
+    m_later = std::move(later);
+    if (!m_rows.empty())
         emit dataChanged(index(0, static_cast<int>(KennelColumn::Coi)),
                          index(rowCount() - 1, static_cast<int>(KennelColumn::Completeness)));
+    if (!sorted && sortKey(m_sortColumn))
+        reorderKeepingPersistent();
 }
 
 void KennelTableModel::setFilterText(const QString &text)
@@ -212,14 +222,18 @@ const KennelSortKey *KennelTableModel::sortKey(int column) const
 {
     if (!m_snapshot || column < 0)
         return nullptr;
+    const auto dogs = static_cast<std::size_t>(m_snapshot->kennel.size());
+    const auto at = static_cast<std::size_t>(column);
     const KennelSortKey *key = nullptr;
     if (column == static_cast<int>(KennelColumn::Coi))
-        key = m_figures ? &m_figures->coi : nullptr;
+        key = m_later ? &m_later->coi : nullptr;
     else if (column == static_cast<int>(KennelColumn::Completeness))
-        key = m_figures ? &m_figures->completeness : nullptr;
-    else if (static_cast<std::size_t>(column) < m_snapshot->sortKeys.size())
-        key = &m_snapshot->sortKeys[static_cast<std::size_t>(column)];
-    return key && key->rank.size() == static_cast<std::size_t>(m_snapshot->kennel.size()) ? key : nullptr;
+        key = m_later ? &m_later->completeness : nullptr;
+    else if (at < m_snapshot->sortKeys.size() && m_snapshot->sortKeys[at].rank.size() == dogs)
+        key = &m_snapshot->sortKeys[at];
+    else if (m_later && at < m_later->sortKeys.size())
+        key = &m_later->sortKeys[at];
+    return key && key->rank.size() == dogs ? key : nullptr;
 }
 
 // Dogs of equal cells keep the order of their files, whichever way the column is sorted.
@@ -243,17 +257,27 @@ void KennelTableModel::orderDogs()
     });
 }
 
+// The buffers are kept from one keystroke to the next: at a hundred thousand dogs, allocating them
+// afresh costs more than filling them.
 void KennelTableModel::showMatching(bool amongShown)
 {
+    const std::size_t dogs = m_sorted.size();
     const std::vector<int> &from = amongShown ? m_rows : m_sorted;
-    std::vector<int> rows;
-    rows.reserve(from.size());
-    if (m_snapshot)
+    m_scratch.clear();
+    if (m_snapshot && m_folded.empty()) {
+        m_scratch = m_sorted;
+    } else if (m_snapshot && amongShown && from.size() < dogs / 8) {
         for (int dog : from)
             if (m_snapshot->filter.matchesFolded(static_cast<std::size_t>(dog), m_folded))
-                rows.push_back(dog);
-    m_rows = std::move(rows);
-    m_rowOfDog.assign(m_sorted.size(), -1);
+                m_scratch.push_back(dog);
+    } else if (m_snapshot) {
+        m_snapshot->filter.matchFolded(m_folded, m_matched);
+        for (int dog : from)
+            if (m_matched[static_cast<std::size_t>(dog)])
+                m_scratch.push_back(dog);
+    }
+    m_rows.swap(m_scratch);
+    m_rowOfDog.assign(dogs, -1);
     for (std::size_t row = 0; row < m_rows.size(); ++row)
         m_rowOfDog[static_cast<std::size_t>(m_rows[row])] = static_cast<int>(row);
 }
@@ -317,9 +341,9 @@ QVariant KennelTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (figure) {
-            if (!m_figures || !dog.readable() || static_cast<std::size_t>(dogIndex) >= m_figures->figures.size())
+            if (!m_later || !dog.readable() || static_cast<std::size_t>(dogIndex) >= m_later->figures.size())
                 return QString();
-            const DogCoi &figures = m_figures->figures[static_cast<std::size_t>(dogIndex)];
+            const DogCoi &figures = m_later->figures[static_cast<std::size_t>(dogIndex)];
             if (column == KennelColumn::Coi)
                 return QString::fromStdString(coiPercent(figures.coi));
             return QString::number(static_cast<int>(figures.completeness5 * 100.0 + 0.5)) + "%";

@@ -32,26 +32,32 @@ struct KennelSnapshot {
     // boxes show it, folded for finding it as the user types.
     std::vector<int> sires, dams;
     std::vector<std::string> foldedLabels;
-    // The sort keys of the columns of the record's values (the figures' columns come with the figures).
+    // The sort keys of the column the table is sorted by and of the names (one for each column, the
+    // others empty: they come later, with the figures).
     std::vector<KennelSortKey> sortKeys;
     // The folder and its sub-folders, watched for changes.
     QStringList watchedFolders;
 };
 
-// Every dog's COI and completeness, computed after the list is shown, with their sort keys.
-struct KennelFigureColumns {
+// What the table takes after the list is shown: every dog's COI and completeness with their sort
+// keys, and the sort keys the snapshot left out.
+struct KennelLaterColumns {
     int generations = kDefaultCoiGenerations;
     std::vector<DogCoi> figures;
     KennelSortKey coi, completeness;
+    std::vector<KennelSortKey> sortKeys;
 };
 
-// The sort keys of the columns of the record's values: names and other texts in the order of the
-// user's language (a letter with an accent beside the letter, numbers within a text by their value,
-// letter case only when all else is equal), dates by the day they name. Made off the window's thread.
-std::vector<KennelSortKey> kennelSortKeys(const Kennel &kennel, const std::string &folder);
-// The figures with their sort keys: larger figures later, unreadable dogs (which have none) after all.
-std::shared_ptr<const KennelFigureColumns> kennelFigureColumns(const Kennel &kennel, std::vector<DogCoi> figures,
-                                                               int generations);
+// The sort keys of the given columns of the record's values (one for each column, the others
+// empty): names and other texts in the order of the user's language (a letter with an accent beside
+// the letter, numbers within a text by their value, letter case only when all else is equal), dates
+// by the day they name. Made off the window's thread.
+std::vector<KennelSortKey> kennelSortKeys(const Kennel &kennel, const std::string &folder,
+                                          const std::vector<KennelColumn> &columns);
+// The figures with their sort keys (larger figures later, unreadable dogs, which have none, after
+// all), and the sort keys of the columns whose keys snapshot left out.
+std::shared_ptr<const KennelLaterColumns> kennelLaterColumns(const KennelSnapshot &snapshot, std::vector<DogCoi> figures,
+                                                             int generations);
 
 class KennelTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -62,9 +68,9 @@ public:
     explicit KennelTableModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
     void setSnapshot(std::shared_ptr<const KennelSnapshot> snapshot);
     const KennelSnapshot *snapshot() const { return m_snapshot.get(); }
-    // The figures of the snapshot shown; figures of another snapshot are not taken.
-    void setFigures(const KennelSnapshot *of, std::shared_ptr<const KennelFigureColumns> figures);
-    const KennelFigureColumns *figures() const { return m_figures.get(); }
+    // The later columns of the snapshot shown; those of another snapshot are not taken.
+    void setLaterColumns(const KennelSnapshot *of, std::shared_ptr<const KennelLaterColumns> later);
+    const KennelLaterColumns *laterColumns() const { return m_later.get(); }
     // Shows the dogs that have the text in one of their columns, in any letter case.
     void setFilterText(const QString &text);
 
@@ -85,13 +91,15 @@ private:
     void reorderKeepingPersistent();
 
     std::shared_ptr<const KennelSnapshot> m_snapshot;
-    std::shared_ptr<const KennelFigureColumns> m_figures;
+    std::shared_ptr<const KennelLaterColumns> m_later;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::string m_folded;        // the filter's text, folded
     std::vector<int> m_sorted;   // every dog, in the order of the sort column
     std::vector<int> m_rows;     // the dogs shown, in that order
     std::vector<int> m_rowOfDog; // each dog's row, or -1
+    std::vector<int> m_scratch;  // the rows being made
+    std::vector<char> m_matched; // whether each dog holds the filter's text
 };
 
 } // namespace velmaro

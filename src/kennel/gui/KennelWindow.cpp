@@ -156,6 +156,10 @@ KennelWindow::~KennelWindow()
         m_scanThread->wait();
         delete m_scanThread;
     }
+    for (QThread *thread : m_finishing) {
+        thread->wait();
+        delete thread;
+    }
 }
 
 void KennelWindow::buildControls()
@@ -313,6 +317,11 @@ void KennelWindow::setFolder(const QString &folder)
 
 void KennelWindow::rescan()
 {
+    if (m_scanThread && m_listShown->load()) {
+        m_cancel->store(true);
+        m_finishing.push_back(m_scanThread);
+        m_scanThread = nullptr;
+    }
     if (m_scanThread) {
         m_rescanWanted = true;
         return;
@@ -324,6 +333,7 @@ void KennelWindow::startScan()
 {
     m_rescanWanted = false;
     m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_listShown = std::make_shared<std::atomic<bool>>(false);
     auto lastPercent = std::make_shared<std::atomic<int>>(-1);
     KennelScanOptions options;
     options.cacheFolder = nativePath(m_cacheFolder);
@@ -347,8 +357,14 @@ void KennelWindow::startScan()
     const std::string folder = nativePath(m_folder);
     const QString folderName = m_folder;
     const auto cancel = m_cancel;
+    const auto listShown = m_listShown;
     const std::string cacheFolder = options.cacheFolder;
-    m_scanThread = QThread::create([this, folder, folderName, options, cancel, cacheFolder] {
+    // The list is shown once the names and the column it is sorted by have their sort keys.
+    std::vector<KennelColumn> firstKeys{KennelColumn::Name};
+    const int sortColumn = tblKennel->horizontalHeader()->sortIndicatorSection();
+    if (sortColumn > 0 && sortColumn < static_cast<int>(KennelColumn::Count))
+        firstKeys.push_back(static_cast<KennelColumn>(sortColumn));
+    m_scanThread = QThread::create([this, folder, folderName, options, cancel, listShown, cacheFolder, firstKeys] {
         KennelScan scan = scanKennel(folder, options);
         if (cancel->load())
             return;
@@ -357,7 +373,7 @@ void KennelWindow::startScan()
         snapshot->folderReadable = scan.folderReadable;
         snapshot->filter.setDogs(scan.dogs, folder);
         snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-        snapshot->sortKeys = kennelSortKeys(snapshot->kennel, folder);
+        snapshot->sortKeys = kennelSortKeys(snapshot->kennel, folder, firstKeys);
         const KennelSortKey &names = snapshot->sortKeys[static_cast<std::size_t>(KennelColumn::Name)];
         snapshot->sires = matingChoiceOrder(snapshot->kennel, "F", names);
         snapshot->dams = matingChoiceOrder(snapshot->kennel, "M", names);
@@ -371,18 +387,24 @@ void KennelWindow::startScan()
         }
         std::shared_ptr<const KennelSnapshot> done = std::move(snapshot);
         QMetaObject::invokeMethod(this, [this, done] { takeScan(done); }, Qt::QueuedConnection);
-        // Every dog's figures come once the list is shown: from the cache beside the scan's when the
-        // links are those they were computed from, else computed here.
-        std::shared_ptr<const KennelFigureColumns> figures = kennelFigureColumns(
-            done->kennel, coiOfEveryDogCached(done->kennel, kDefaultCoiGenerations, cacheFolder, folder),
+        listShown->store(true);
+        // Every dog's figures come once the list is shown (from the cache beside the scan's when the
+        // links are those they were computed from, else computed here), with the other sort keys.
+        std::shared_ptr<const KennelLaterColumns> later = kennelLaterColumns(
+            *done, coiOfEveryDogCached(done->kennel, kDefaultCoiGenerations, cacheFolder, folder),
             kDefaultCoiGenerations);
         if (cancel->load())
             return;
         QMetaObject::invokeMethod(
-            this, [this, done, figures] { takeFigures(done, figures); }, Qt::QueuedConnection);
+            this, [this, done, later] { takeLaterColumns(done, later); }, Qt::QueuedConnection);
     });
     connect(m_scanThread, &QThread::finished, this, [this, thread = m_scanThread] {
         thread->deleteLater();
+        const auto finishing = std::find(m_finishing.begin(), m_finishing.end(), thread);
+        if (finishing != m_finishing.end()) {
+            m_finishing.erase(finishing);
+            return;
+        }
         if (m_scanThread == thread)
             m_scanThread = nullptr;
         if (m_rescanWanted)
@@ -469,10 +491,10 @@ void KennelWindow::showEvent(QShowEvent *event)
     }
 }
 
-void KennelWindow::takeFigures(const std::shared_ptr<const KennelSnapshot> &of,
-                               std::shared_ptr<const KennelFigureColumns> figures)
+void KennelWindow::takeLaterColumns(const std::shared_ptr<const KennelSnapshot> &of,
+                                    std::shared_ptr<const KennelLaterColumns> later)
 {
-    m_model->setFigures(of.get(), std::move(figures));
+    m_model->setLaterColumns(of.get(), std::move(later));
 }
 
 // The dog selected stays selected while the filter shows it.

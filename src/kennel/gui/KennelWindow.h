@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFileSystemWatcher;
 class QLabel;
@@ -77,7 +78,7 @@ private:
     void releaseOffWindowThread(std::shared_ptr<const KennelSnapshot> replaced);
     void folderChanged();
     void filterChanged(const QString &text);
-    void takeFigures(const std::shared_ptr<const KennelSnapshot> &of, std::shared_ptr<const KennelFigureColumns> figures);
+    void takeLaterColumns(const std::shared_ptr<const KennelSnapshot> &of, std::shared_ptr<const KennelLaterColumns> later);
     void showSelectedDog();
     void updateMating();
     void fillMatingChoices();
@@ -105,6 +106,10 @@ private:
 
     QThread *m_scanThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancel;
+    // Set once the scan thread has shown its list and computes the figures: a new scan need not wait
+    // for them, and the thread is left to finish among m_finishing, its figures no longer wanted.
+    std::shared_ptr<std::atomic<bool>> m_listShown;
+    std::vector<QThread *> m_finishing;
     QThread *m_releaseThread = nullptr;
     bool m_rescanWanted = false;
     bool m_changedWhileHidden = false;

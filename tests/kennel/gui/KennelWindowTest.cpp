@@ -465,6 +465,33 @@ TEST_F(KennelWindowTest, TestMatingOfAnySireAndDam)
     EXPECT_EQ(coi->text(), "Choose a sire and a dam to see the COI of their litter.");
 }
 
+// A new scan of the folder keeps the order chosen, also by a column whose keys come after the list.
+TEST_F(KennelWindowTest, NewScanKeepsTheOrderChosen)
+{
+    writeKennel();
+    open();
+    struct Case {
+        KennelColumn column;
+        int clicks;
+        const char *added;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {KennelColumn::Coi, 2, "new/Nell.dg4", {"Pup", "Brother", "Max", "Molly", "Rex", "Sister", "Nell"}},
+        {KennelColumn::Registration, 1, "new/Abby.dg4", {"Molly", "Sister", "Max", "Brother", "Nell", "Abby", "Pup", "Rex"}},
+    };
+    for (const Case &c : cases) {
+        for (int i = 0; i < c.clicks; ++i)
+            clickHeading(c.column);
+        const int before = rows();
+        const QString name = QFileInfo(c.added).baseName();
+        save(c.added, dogRecord(name.toStdString(), "N-" + std::to_string(before), "F"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == before + 1 && !window->scanning(); }, 10000));
+        QApplication::processEvents();
+        EXPECT_EQ(names(), c.order) << kennelColumnTitle(c.column);
+    }
+}
+
 TEST_F(KennelWindowTest, ListFollowsTheFolder)
 {
     writeKennel();
