@@ -32,6 +32,7 @@ const std::map<std::string, Check> &checks()
         {"locations", fuzz::checkLocationsInput},
         {"style", fuzz::checkStyleInput},
         {"convert", fuzz::checkConvertInput},
+        {"window_layout", fuzz::checkWindowLayoutInput},
     };
     return all;
 }
