@@ -248,6 +248,9 @@ private:
     bool saveRecordAsking();
     void openDogRecord(const std::function<std::optional<QString>()> &choose);
     void allowClose();
+    // Opens the help: the given page of the HTML manual when it is there ("" for none), else the
+    // help file, else the manual's first page. Any message goes over the window that asked.
+    void showHelp(QWidget *asking, const std::string &manualPage);
     void setFileMenuEnabled(bool enabled);
     // The questions about unsaved changes take the mark away while they ask.
     void hideMark();

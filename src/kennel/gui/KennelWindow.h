@@ -1,12 +1,16 @@
 // The kennel window: every dog of a folder in a table with a filter, the problems found, the
-// pedigree and COI of the dog selected, and a test mating of any sire and dam of the kennel. The
-// folder is scanned on a worker thread and again whenever files there are saved, added or removed.
+// pedigree and COI of the dog selected with its offspring, and a test mating of any sire and dam of
+// the kennel. The folder is scanned on a worker thread and again whenever files there are saved,
+// added or removed. A click on an ancestor or an offspring selects that dog, and Alt+Left and
+// Alt+Right go back and forward through the dogs visited. The window fits the screen it opens on
+// and keeps its place, splitters and column widths in a layout file of its own.
 #pragma once
 
 #include "kennel/gui/KennelDogChoiceModel.h"
 #include "kennel/gui/KennelProblemsModel.h"
 #include "kennel/gui/KennelTableModel.h"
 #include "controls/UserDialogs.h"
+#include "settings/WindowLayout.h"
 
 #include <QWidget>
 #include <atomic>
@@ -19,6 +23,9 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
+class QListWidgetItem;
+class QSplitter;
+class QToolButton;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -30,6 +37,8 @@ namespace velmaro {
 class PedigreeView;
 
 inline constexpr const char *kKennelWindowTitle = "Kennel - Velmaro";
+// The page of the manual F1 opens.
+inline constexpr const char *kKennelManualPage = "kennel.html";
 
 class KennelWindow : public QWidget {
     Q_OBJECT
@@ -38,6 +47,8 @@ public:
     using OpenDog = std::function<void(const QString &path)>;
     // Prints a page given as HTML; the default shows the print dialog.
     using PrintPage = std::function<void(const QString &html)>;
+    // Opens the manual's page about this window (F1).
+    using ShowHelp = std::function<void()>;
 
     // cacheFolder holds the scan cache ("" for none).
     KennelWindow(const QString &folder, const QString &cacheFolder, UserDialogs &dialogs, OpenDog openDog,
@@ -45,12 +56,18 @@ public:
     ~KennelWindow() override;
 
     void setPrinter(PrintPage printer) { m_print = std::move(printer); }
+    void setHelp(ShowHelp help) { m_help = std::move(help); }
+    // The file that keeps the window's place and shape between runs (native path, "" for none).
+    // Read now and taken when the window is first shown; written when it is closed.
+    void setLayoutFile(const std::string &path);
     QString folder() const { return m_folder; }
     // Scans the folder (again); the table follows when the scan is done.
     void setFolder(const QString &folder);
     void rescan();
     bool scanning() const { return m_scanThread != nullptr; }
     const KennelSnapshot *snapshot() const { return m_snapshot.get(); }
+    // Shown the first time, the window takes its kept layout and its place on the screen.
+    void setVisible(bool visible) override;
 
 public slots:
     void cmdKennelFolderClick();
@@ -65,6 +82,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
@@ -78,7 +96,26 @@ private:
     void fillMatingChoices();
     int selectedDog() const;
     void openDogAt(const QModelIndex &index);
+    void addShortcuts();
+    void showHelp();
+    // Makes the dog the selected one, showing it in the list (the filter is cleared when it hides
+    // the dog); a visit unless it is a step back or forward.
+    void chooseDog(int dog);
+    void offspringChosen(QListWidgetItem *item);
+    void fillOffspring(int dog);
+    void rememberVisit(int dog);
+    void goBack();
+    void goForward();
+    void stepThroughHistory(int step);
+    void updateHistoryButtons();
+    // The place and size the window takes when it is first shown: the kept ones or its own, on the
+    // screen it opens on and never larger than what the screen leaves free.
+    void placeOnScreen();
+    void keepOnScreen();
+    void restoreLayout();
+    void saveLayout();
     QString pedigreeHtmlOfSelected() const;
+    void takeFocusBack();
     void reportSaveFailure(const QString &what, const std::string &detail);
     // A file the user names in a Save dialog, written whole or not at all.
     struct SaveAsRequest {
@@ -89,6 +126,14 @@ private:
     UserDialogs &m_dialogs;
     OpenDog m_openDog;
     PrintPage m_print;
+    ShowHelp m_help;
+    std::string m_layoutFile;
+    WindowLayout m_layout;
+    bool m_placed = false;
+    // The dogs visited (by file, which stays true across scans) and the one shown now.
+    std::vector<std::string> m_history;
+    int m_historyAt = -1;
+    bool m_steppingThroughHistory = false;
     QString m_folder;
     QString m_cacheFolder;
     std::shared_ptr<const KennelSnapshot> m_snapshot;
@@ -116,6 +161,11 @@ private:
     PedigreeView *m_pedigree = nullptr;
     QLabel *lblCoi = nullptr;
     QListWidget *lstCommonAncestors = nullptr;
+    QListWidget *lstOffspring = nullptr;
+    QToolButton *cmdKennelBack = nullptr;
+    QToolButton *cmdKennelForward = nullptr;
+    QSplitter *splKennel = nullptr;
+    QSplitter *splKennelList = nullptr;
     QPushButton *cmdPrintPedigree = nullptr;
     QPushButton *cmdSavePedigreeHtml = nullptr;
     KennelDogChoiceModel *m_sires = nullptr;
