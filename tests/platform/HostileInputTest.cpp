@@ -126,7 +126,7 @@ TEST_F(HostileInput, EveryFixturePassesTheChecksOfItsReader)
     const std::pair<const char *, const char *> fixtures[] = {
         {"record", "record"},         {"record", "convert"},    {"convert", "convert"},
         {"picklist", "picklists"},    {"preferences", "settings"}, {"custom_colours", "settings"},
-        {"style", "export"},
+        {"style", "export"},          {"window_layout", "settings"},
     };
     for (const auto &[target, folder] : fixtures)
         for (const fs::path &input : filesUnder(test::dataFile(folder)))
