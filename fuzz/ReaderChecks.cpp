@@ -12,6 +12,7 @@
 #include "record/RecordFields.h"
 #include "record/RecordFile.h"
 #include "settings/CustomColours.h"
+#include "settings/WindowLayout.h"
 #include "settings/Locations.h"
 #include "settings/Preferences.h"
 
@@ -537,6 +538,44 @@ std::string checkConvertInput(std::string_view bytes, const std::string &folder)
         return "the name converted to " + shown(load.record.Name) + " from " + shown(name);
     if (load.record.Notes != notesAsKept(readBackValue(notes)))
         return "the notes converted to " + shown(load.record.Notes) + " from " + shown(notes);
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// A window's layout file
+
+std::string checkWindowLayoutInput(std::string_view bytes, const std::string &folder)
+{
+    const std::string in = subFolder(folder, "layout-in");
+    const std::string out = subFolder(folder, "layout-out");
+    const std::string path = in + kKennelWindowLayoutFileName;
+    writeBytes(path, bytes);
+    const WindowLayout layout = loadWindowLayout(path);
+    if (fileBytes(path) != bytes)
+        return "loading the layout changed its file";
+    if (bytes.size() > kMaxWindowLayoutBytes && !(layout == WindowLayout()))
+        return "a file larger than the most a layout takes was read";
+    if (layout.frame && (layout.frame->width <= 0 || layout.frame->height <= 0))
+        return "a frame of no size was taken";
+    for (const auto &[name, sizes] : layout.splitters) {
+        if (name.empty() || name.find_first_of("=\r\n") != std::string::npos)
+            return "a splitter's name the file cannot hold: " + shown(name);
+        for (const int size : sizes)
+            if (size < 0)
+                return "a splitter pane of negative size: " + std::to_string(size);
+    }
+    for (const auto &[heading, width] : layout.columnWidths) {
+        if (heading.empty() || heading.find_first_of("=\r\n") != std::string::npos)
+            return "a column heading the file cannot hold: " + shown(heading);
+        if (width <= 0)
+            return "a column of no width: " + std::to_string(width);
+    }
+
+    const std::string saved = out + kKennelWindowLayoutFileName;
+    if (!saveWindowLayout(saved, layout).ok())
+        return "saving the layout failed";
+    if (!(loadWindowLayout(saved) == layout))
+        return "saved and loaded again, the layout differs";
     return {};
 }
 

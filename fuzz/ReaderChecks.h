@@ -19,6 +19,7 @@ std::string checkCustomColoursInput(std::string_view bytes, const std::string &f
 std::string checkLocationsInput(std::string_view bytes, const std::string &folder);
 std::string checkStyleInput(std::string_view bytes, const std::string &folder);
 std::string checkConvertInput(std::string_view bytes, const std::string &folder);
+std::string checkWindowLayoutInput(std::string_view bytes, const std::string &folder);
 
 // A text as a failure message shows it: control characters, quotes, backslashes and bytes above
 // 127 as \xHH, so the message stays on one line.

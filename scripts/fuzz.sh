@@ -3,8 +3,9 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      (default 20 seconds, every target)
 #
-# TARGET is record, picklist, preferences, custom_colours, locations, style or convert. The
-# corpora grow in fuzz-out/<target>/corpus (outside git) and are seeded from the test fixtures;
+# TARGET is record, picklist, preferences, custom_colours, locations, style, convert, kennel or
+# window_layout. The corpora grow in fuzz-out/<target>/corpus (outside git) and are seeded from the
+# test fixtures;
 # an input that crashes, hangs or breaks a property lands in fuzz-out/<target>/ as crash-*,
 # timeout-*, leak-* or oom-*. Environment: FUZZ_JOBS targets at once (default 1),
 # FUZZ_BUILD_DIR (default build-fuzz), FUZZ_ARGS extra libFuzzer options.
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
-all_targets=(record picklist preferences custom_colours locations style convert kennel)
+all_targets=(record picklist preferences custom_colours locations style convert kennel window_layout)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
@@ -39,6 +40,7 @@ settings_for() {
     style)          echo "fuzz/seeds/style fuzz/seeds/deep|xml.dict|8192" ;;
     convert)        echo "tests/data/convert/*.dg2|dg2.dict|16384" ;;
     kennel)         echo "fuzz/seeds/kennel|kennel.dict|8192" ;;
+    window_layout)  echo "fuzz/seeds/window_layout|window_layout.dict|4096" ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;
   esac
 }

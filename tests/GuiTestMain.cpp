@@ -6,7 +6,12 @@
 
 int main(int argc, char **argv)
 {
+#ifdef VELMARO_TEST_PLATFORM
+    // A test program that needs a platform of its own (screens of given sizes) names it.
+    qputenv("QT_QPA_PLATFORM", VELMARO_TEST_PLATFORM);
+#else
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+#endif
     velmaro::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

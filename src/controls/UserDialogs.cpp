@@ -60,17 +60,23 @@ int32_t plainFromQColor(const QColor &colour)
     return static_cast<int32_t>(uint32_t(colour.red()) | (uint32_t(colour.green()) << 8) | (uint32_t(colour.blue()) << 16));
 }
 
-QWidget *QtUserDialogs::parentWindow() const
+QWidget *QtUserDialogs::parentWindow(QWidget *asking) const
 {
-    // A modal dialog that is open (the converter, the About box) is the one asking.
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    return m_owner;
+    // A modal dialog that is open (the converter, the About box) is the one asking, unless the
+    // request comes from a window of its own (the kennel) that the dialog does not belong to.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!asking)
+        return modal ? modal : m_owner;
+    QWidget *window = asking->window();
+    for (QWidget *w = modal; w; w = w->parentWidget())
+        if (w == window)
+            return modal;
+    return window;
 }
 
 MessageButton QtUserDialogs::message(const MessageRequest &request)
 {
-    QMessageBox box(parentWindow());
+    QMessageBox box(parentWindow(request.parent));
     box.setWindowTitle(request.caption);
     box.setText(QString(request.text).replace("\r\n", "\n"));
     switch (request.icon) {
@@ -118,7 +124,7 @@ MessageButton QtUserDialogs::message(const MessageRequest &request)
 
 std::optional<QString> QtUserDialogs::chooseFile(const FileDialogRequest &request)
 {
-    QFileDialog dialog(parentWindow(), request.title, request.initialFolder);
+    QFileDialog dialog(parentWindow(request.parent), request.title, request.initialFolder);
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -136,7 +142,7 @@ std::optional<QString> QtUserDialogs::chooseFile(const FileDialogRequest &reques
 
 std::optional<QString> QtUserDialogs::chooseFolder(const FolderDialogRequest &request)
 {
-    QFileDialog dialog(parentWindow(), request.title, request.initialFolder);
+    QFileDialog dialog(parentWindow(request.parent), request.title, request.initialFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::LookIn, request.statusText);

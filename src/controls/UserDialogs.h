@@ -29,6 +29,9 @@ struct MessageRequest {
     MessageIcon icon = MessageIcon::Error;
     int buttons = kButtonOk;
     MessageButton defaultButton = kButtonOk;
+    // The window that asks, which the box is placed over and gives the focus back to; none for
+    // the owner window.
+    QWidget *parent = nullptr;
 };
 
 struct FileDialogRequest {
@@ -41,12 +44,14 @@ struct FileDialogRequest {
     QString proposedName;     // file name or full path shown in the name box
     bool mustExist = false;   // open: the file must exist
     bool confirmOverwrite = false; // save: ask before replacing an existing file
+    QWidget *parent = nullptr;     // the window that asks, as for a message
 };
 
 struct FolderDialogRequest {
     QString title;
     QString statusText;
     QString initialFolder;
+    QWidget *parent = nullptr; // the window that asks, as for a message
 };
 
 // Colours are the program's 32-bit values (0x00BBGGRR); unset custom slots are empty.
@@ -103,8 +108,8 @@ QString qtNameFilters(const QString &programFilter);
 QColor qColorFromPlain(int32_t colour);
 int32_t plainFromQColor(const QColor &colour);
 
-// The real dialogs, each over the window it belongs to: the open modal dialog that asks, or else
-// the owner window.
+// The real dialogs, each over the window it belongs to: the open modal dialog that asks, else the
+// window the request names, else the owner window.
 class QtUserDialogs : public UserDialogs {
 public:
     explicit QtUserDialogs(QWidget *owner = nullptr) : m_owner(owner) {}
@@ -116,7 +121,7 @@ public:
     void setOwnerWindow(QWidget *owner) override { m_owner = owner; }
 
 private:
-    QWidget *parentWindow() const;
+    QWidget *parentWindow(QWidget *asking = nullptr) const;
 
     QWidget *m_owner;
 };

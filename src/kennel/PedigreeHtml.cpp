@@ -12,7 +12,10 @@ namespace velmaro {
 
 namespace {
 
+// Black on white whatever the desktop's or the browser's colours: the page is made for paper.
 constexpr const char *kPageStyle =
+    ":root{color-scheme:light}"
+    "body{color:#000;background:#fff}"
     "body{font-family:Tahoma,Verdana,sans-serif;font-size:10pt;margin:1em}"
     "table.pedigree{border-collapse:separate;border-spacing:4px 2px}"
     "td.box{border:1px solid #555;padding:3px 6px;vertical-align:middle;min-width:9em}"

@@ -263,6 +263,9 @@ private:
     // The record shown, as a litter's dam: its unsaved changes take her row, else it is read again.
     velmaro::OpenDamRecord litterDamRecord();
     void allowClose();
+    // Opens the help: the given page of the HTML manual when it is there ("" for none), else the
+    // help file, else the manual's first page. Any message goes over the window that asked.
+    void showHelp(QWidget *asking, const std::string &manualPage);
     void setFileMenuEnabled(bool enabled);
     // The questions about unsaved changes take the mark away while they ask.
     void hideMark();

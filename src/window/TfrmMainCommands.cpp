@@ -183,22 +183,35 @@ void TfrmMain::mnuEditRedoClick()
 
 void TfrmMain::mnuHelpShowHelpClick()
 {
+    showHelp(this, std::string());
+}
+
+void TfrmMain::showHelp(QWidget *asking, const std::string &manualPage)
+{
     const QString helpFile = QString::fromStdString(m_places.helpFile);
+    const std::string page = manualPage.empty() ? std::string() : folderPart(m_places.manualPage) + manualPage;
     QString target;
-    if (fileExists(helpFile.toStdString()))
+    if (!page.empty() && fileExists(page)) // a window's own page of the manual comes first
+        target = QString::fromStdString(page);
+    else if (fileExists(helpFile.toStdString()))
         target = helpFile;
     else if (fileExists(m_places.manualPage)) // without the help file, the HTML manual in the browser
         target = QString::fromStdString(m_places.manualPage);
+    MessageRequest problem;
+    problem.parent = asking;
     if (target.isEmpty()) {
-        showMessage(m_dialogs, "The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +
-                        "\" was not found in the application directory.",
-                    "Error: Help File Not Found!");
+        problem.text = "The help file \"" + QString::fromStdString(fileNamePart(helpFile.toStdString())) +
+                       "\" was not found in the application directory.";
+        problem.caption = "Error: Help File Not Found!";
+        m_dialogs.message(problem);
         return;
     }
     // A desktop without a program for the file says so, rather than F1 doing nothing at all.
-    if (!m_opener || !m_opener(target))
-        showMessage(m_dialogs, "The help could not be opened: no program to show \"" + target + "\" was found.",
-                    "Error: Cannot Open Help!");
+    if (!m_opener || !m_opener(target)) {
+        problem.text = "The help could not be opened: no program to show \"" + target + "\" was found.";
+        problem.caption = "Error: Cannot Open Help!";
+        m_dialogs.message(problem);
+    }
 }
 
 void TfrmMain::mnuHelpAboutClick()

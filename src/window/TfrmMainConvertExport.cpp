@@ -1,6 +1,6 @@
 // File, Convert Dog Record, File, Kennel and File, Export As HTML: the converter dialog made once
-// with the window, the kennel window made when first asked for, and the export of the record as its
-// controls hold it now.
+// with the window, the kennel window made when first asked for (with its page of the manual and its
+// layout file beside the preferences), and the export of the record as its controls hold it now.
 #include "window/TfrmMain.h"
 
 #include "convert/gui/TfrmConvert.h"
@@ -38,6 +38,8 @@ void TfrmMain::mnuFileKennelClick()
                                     },
                                     this);
         m_kennel->setOpenDamRecord(litterDamRecord());
+        m_kennel->setHelp([this] { showHelp(m_kennel, kKennelManualPage); });
+        m_kennel->setLayoutFile(m_locations.prefPath + kKennelWindowLayoutFileName);
     }
     m_kennel->show();
     m_kennel->raise();

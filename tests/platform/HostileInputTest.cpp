@@ -32,6 +32,7 @@ const std::map<std::string, Check> &checks()
         {"locations", fuzz::checkLocationsInput},
         {"style", fuzz::checkStyleInput},
         {"convert", fuzz::checkConvertInput},
+        {"window_layout", fuzz::checkWindowLayoutInput},
     };
     return all;
 }
@@ -125,7 +126,7 @@ TEST_F(HostileInput, EveryFixturePassesTheChecksOfItsReader)
     const std::pair<const char *, const char *> fixtures[] = {
         {"record", "record"},         {"record", "convert"},    {"convert", "convert"},
         {"picklist", "picklists"},    {"preferences", "settings"}, {"custom_colours", "settings"},
-        {"style", "export"},
+        {"style", "export"},          {"window_layout", "settings"},
     };
     for (const auto &[target, folder] : fixtures)
         for (const fs::path &input : filesUnder(test::dataFile(folder)))

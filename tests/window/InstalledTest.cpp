@@ -8,6 +8,7 @@
 #include "kennel/gui/KennelWindow.h"
 #include "record/RecordFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -150,6 +151,34 @@ TEST_F(InstalledTest, F1InACopyRunFromItsOwnFolder)
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(shellOpened, QStringList{folder + "doc/manual/index.html"});
     EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// F1 in the Kennel window opens the manual's page about it, through the same opener as the main
+// window's F1; closed, the window keeps its layout beside the preferences.
+TEST_F(InstalledTest, TheKennelWindowOpensItsManualPageAndKeepsItsLayoutBesideThePreferences)
+{
+    const QString kennelPage = QFileInfo(manual).path() + "/kennel.html";
+    start(bin);
+    QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+    KennelWindow *kennel = window->kennelWindow();
+    ASSERT_NE(kennel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([kennel] { return QApplication::activeWindow() == kennel; }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(shellOpened, QStringList{manual}) << "without its own page, the manual's first page";
+    makeFile(kennelPage, "<html></html>");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(shellOpened, (QStringList{manual, kennelPage}));
+    makeFile(bin + "VLMR_Help.chm");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(shellOpened.last(), kennelPage) << "the page of the window before the help file";
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(kennel->isVisible());
+    QFile layout(home + ".config/velmaro/kennelwindow.cfg");
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(layout.readAll().contains("\nframe=")) << "the window's place";
+    EXPECT_EQ(layout.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST_F(InstalledTest, DialogsStartInTheUsersDocuments)

@@ -12,9 +12,14 @@
 #include "platform/FileSystem.h"
 #include "platform/gui/NativePath.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFileSystemWatcher>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,13 +31,17 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <set>
 
@@ -44,6 +53,15 @@ namespace {
 // it the folders are watched, which catches every save the program makes (a save replaces the file).
 constexpr int kMostFilesWatched = 2000;
 constexpr int kRescanDelayMs = 300;
+// The lists of common ancestors and offspring show about three rows and scroll beyond that.
+constexpr int kFamilyListHeight = 60;
+// How many dogs Back can go back through.
+constexpr std::size_t kMostVisits = 500;
+// The window's own size when nothing is kept and the screen leaves room for it.
+constexpr QSize kDefaultSize(1240, 860);
+// Below this the list and the pedigree would be too small to use; the smallest screens are larger.
+constexpr QSize kLeastSize(640, 480);
+constexpr int kMostColumnWidth = 2000;
 
 // A tooltip that shows record values as they are: escaped and wrapped, so that a name holding
 // markup is never read as rich text.
@@ -134,6 +152,7 @@ KennelWindow::KennelWindow(const QString &folder, const QString &cacheFolder, Us
     setWindowTitle(kKennelWindowTitle);
     m_print = [this](const QString &html) { printWithDialog(this, html); };
     buildControls();
+    setMinimumSize(kLeastSize.expandedTo(minimumSizeHint()));
     m_watcher = new QFileSystemWatcher(this);
     m_rescanTimer = new QTimer(this);
     m_rescanTimer->setSingleShot(true);
@@ -141,12 +160,14 @@ KennelWindow::KennelWindow(const QString &folder, const QString &cacheFolder, Us
     connect(m_rescanTimer, &QTimer::timeout, this, &KennelWindow::rescan);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &KennelWindow::folderChanged);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &KennelWindow::folderChanged);
-    resize(1240, 860);
     setFolder(folder);
 }
 
 KennelWindow::~KennelWindow()
 {
+    // The program ends with the window open: its layout is kept as on a close.
+    if (isVisible())
+        saveLayout();
     if (m_releaseThread) {
         m_releaseThread->wait();
         delete m_releaseThread;
@@ -164,11 +185,15 @@ KennelWindow::~KennelWindow()
 
 void KennelWindow::buildControls()
 {
+    // Every label leads to its box by its underlined letter; no two letters of the window are the same.
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel("Folder:", this));
+    auto *folderLabel = new QLabel("Fo&lder:", this);
+    folderLabel->setObjectName("lblKennelFolder");
+    top->addWidget(folderLabel);
     txtKennelFolder = new QLineEdit(this);
     txtKennelFolder->setObjectName("txtKennelFolder");
     txtKennelFolder->setReadOnly(true);
+    folderLabel->setBuddy(txtKennelFolder);
     top->addWidget(txtKennelFolder, 1);
     cmdKennelFolder = new QPushButton("Change &Folder...", this);
     cmdKennelFolder->setObjectName("cmdKennelFolder");
@@ -181,13 +206,22 @@ void KennelWindow::buildControls()
     auto *left = new QWidget(this);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto *filterRow = new QHBoxLayout;
+    auto *filterLabel = new QLabel("F&ilter:", left);
+    filterLabel->setObjectName("lblKennelFilter");
+    filterRow->addWidget(filterLabel);
     txtKennelFilter = new QLineEdit(left);
     txtKennelFilter->setObjectName("txtKennelFilter");
-    txtKennelFilter->setPlaceholderText("Filter: type part of a name, registration, breed, ...");
+    txtKennelFilter->setPlaceholderText("Type part of a name, registration, breed, ...");
     txtKennelFilter->setClearButtonEnabled(true);
-    leftLayout->addWidget(txtKennelFilter);
+    filterLabel->setBuddy(txtKennelFilter);
+    filterRow->addWidget(txtKennelFilter, 1);
+    leftLayout->addLayout(filterRow);
     m_model = new KennelTableModel(this);
-    tblKennel = new QTableView(left);
+    splKennelList = new QSplitter(Qt::Vertical, left);
+    splKennelList->setObjectName("splKennelList");
+    splKennelList->setChildrenCollapsible(false);
+    tblKennel = new QTableView(splKennelList);
     tblKennel->setObjectName("tblKennel");
     tblKennel->setModel(m_model);
     tblKennel->setSortingEnabled(true);
@@ -195,22 +229,33 @@ void KennelWindow::buildControls()
     tblKennel->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblKennel->setSelectionMode(QAbstractItemView::SingleSelection);
     tblKennel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves on to the next control, as everywhere else; the arrow keys move through the list.
+    tblKennel->setTabKeyNavigation(false);
     tblKennel->verticalHeader()->hide();
     tblKennel->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     tblKennel->horizontalHeader()->setStretchLastSection(true);
     tblKennel->setWordWrap(false);
     tblKennel->installEventFilter(this);
-    leftLayout->addWidget(tblKennel, 3);
-    auto *problemsLabel = new QLabel("Problems:", left);
-    leftLayout->addWidget(problemsLabel);
+    auto *problemsPane = new QWidget(splKennelList);
+    auto *problemsLayout = new QVBoxLayout(problemsPane);
+    problemsLayout->setContentsMargins(0, 0, 0, 0);
+    auto *problemsLabel = new QLabel("Pro&blems:", problemsPane);
+    problemsLabel->setObjectName("lblKennelProblems");
+    problemsLayout->addWidget(problemsLabel);
     m_problems = new KennelProblemsModel(this);
-    lstKennelProblems = new QListView(left);
+    lstKennelProblems = new QListView(problemsPane);
     lstKennelProblems->setObjectName("lstKennelProblems");
     lstKennelProblems->setModel(m_problems);
     // Rows of one height are laid out at once, however many problems there are.
     lstKennelProblems->setUniformItemSizes(true);
     lstKennelProblems->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    leftLayout->addWidget(lstKennelProblems, 1);
+    problemsLabel->setBuddy(lstKennelProblems);
+    problemsLayout->addWidget(lstKennelProblems, 1);
+    splKennelList->addWidget(tblKennel);
+    splKennelList->addWidget(problemsPane);
+    splKennelList->setStretchFactor(0, 3);
+    splKennelList->setStretchFactor(1, 1);
+    leftLayout->addWidget(splKennelList, 1);
     auto *statusRow = new QHBoxLayout;
     lblKennelStatus = new QLabel(left);
     lblKennelStatus->setTextFormat(Qt::PlainText);
@@ -222,50 +267,94 @@ void KennelWindow::buildControls()
     statusRow->addWidget(pbKennelScan, 1);
     leftLayout->addLayout(statusRow);
 
-    // Right: the pedigree of the dog selected, then the test mating.
+    // Right: the pedigree of the dog selected with its offspring, then the test mating.
     auto *right = new QWidget(this);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    auto *pedigreeBox = new QGroupBox("Pedigree", right);
+    auto *pedigreeBox = new QGroupBox("Pedi&gree", right);
+    pedigreeBox->setObjectName("grpPedigree");
     auto *pedigreeLayout = new QVBoxLayout(pedigreeBox);
+    auto *headingRow = new QHBoxLayout;
+    cmdKennelBack = new QToolButton(pedigreeBox);
+    cmdKennelBack->setObjectName("cmdKennelBack");
+    cmdKennelBack->setArrowType(Qt::LeftArrow);
+    cmdKennelBack->setToolTip("Back to the dog shown before (Alt+Left)");
+    cmdKennelBack->setAccessibleName("Back");
+    cmdKennelBack->setFocusPolicy(Qt::NoFocus); // Alt+Left is the key
+    headingRow->addWidget(cmdKennelBack);
+    cmdKennelForward = new QToolButton(pedigreeBox);
+    cmdKennelForward->setObjectName("cmdKennelForward");
+    cmdKennelForward->setArrowType(Qt::RightArrow);
+    cmdKennelForward->setToolTip("Forward to the dog shown after (Alt+Right)");
+    cmdKennelForward->setAccessibleName("Forward");
+    cmdKennelForward->setFocusPolicy(Qt::NoFocus);
+    headingRow->addWidget(cmdKennelForward);
     lblPedigreeDog = new ElidedLabel("Select a dog to see its pedigree.", pedigreeBox);
     lblPedigreeDog->setObjectName("lblPedigreeDog");
-    pedigreeLayout->addWidget(lblPedigreeDog);
+    headingRow->addWidget(lblPedigreeDog, 1);
+    pedigreeLayout->addLayout(headingRow);
     m_pedigree = new PedigreeView(pedigreeBox);
+    m_pedigree->setToolTip("Click a dog, or press Enter on it, to select it");
     auto *scroll = new QScrollArea(pedigreeBox);
     scroll->setWidget(m_pedigree);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // the keys go to the boxes themselves
     pedigreeLayout->addWidget(scroll, 1);
-    auto *coiRow = new QHBoxLayout;
+    // The COI line wraps rather than widening the window.
     lblCoi = new QLabel(pedigreeBox);
     lblCoi->setTextFormat(Qt::PlainText);
     lblCoi->setObjectName("lblCoi");
-    coiRow->addWidget(lblCoi, 1);
+    lblCoi->setWordWrap(true);
+    pedigreeLayout->addWidget(lblCoi);
+    auto *pedigreeButtons = new QHBoxLayout;
+    pedigreeButtons->addStretch(1);
     cmdPrintPedigree = new QPushButton("&Print...", pedigreeBox);
     cmdPrintPedigree->setObjectName("cmdPrintPedigree");
-    coiRow->addWidget(cmdPrintPedigree);
+    pedigreeButtons->addWidget(cmdPrintPedigree);
     cmdSavePedigreeHtml = new QPushButton("Save as &HTML...", pedigreeBox);
     cmdSavePedigreeHtml->setObjectName("cmdSavePedigreeHtml");
-    coiRow->addWidget(cmdSavePedigreeHtml);
-    pedigreeLayout->addLayout(coiRow);
+    pedigreeButtons->addWidget(cmdSavePedigreeHtml);
+    pedigreeLayout->addLayout(pedigreeButtons);
+    auto *family = new QGridLayout;
+    auto *ancestorsLabel = new QLabel("Common &ancestors:", pedigreeBox);
+    ancestorsLabel->setObjectName("lblCommonAncestors");
+    family->addWidget(ancestorsLabel, 0, 0);
     lstCommonAncestors = new QListWidget(pedigreeBox);
     lstCommonAncestors->setObjectName("lstCommonAncestors");
-    lstCommonAncestors->setMaximumHeight(52);
-    pedigreeLayout->addWidget(lstCommonAncestors);
+    lstCommonAncestors->setMaximumHeight(kFamilyListHeight);
+    ancestorsLabel->setBuddy(lstCommonAncestors);
+    family->addWidget(lstCommonAncestors, 1, 0);
+    auto *offspringLabel = new QLabel("&Offspring:", pedigreeBox);
+    offspringLabel->setObjectName("lblOffspring");
+    family->addWidget(offspringLabel, 0, 1);
+    lstOffspring = new QListWidget(pedigreeBox);
+    lstOffspring->setObjectName("lstOffspring");
+    lstOffspring->setMaximumHeight(kFamilyListHeight);
+    lstOffspring->setToolTip("Click an offspring, or press Enter on it, to select it");
+    offspringLabel->setBuddy(lstOffspring);
+    family->addWidget(lstOffspring, 1, 1);
+    pedigreeLayout->addLayout(family);
     rightLayout->addWidget(pedigreeBox, 1);
 
     auto *matingBox = new QGroupBox("Test Mating", right);
+    matingBox->setObjectName("grpTestMating");
     auto *matingLayout = new QVBoxLayout(matingBox);
     auto *choices = new QHBoxLayout;
-    choices->addWidget(new QLabel("Sire:", matingBox));
+    auto *sireLabel = new QLabel("&Sire:", matingBox);
+    sireLabel->setObjectName("lblMatingSire");
+    choices->addWidget(sireLabel);
     txtMatingSire = new KennelDogPicker(matingBox);
     txtMatingSire->setObjectName("txtMatingSire");
     txtMatingSire->setPlaceholderText("Type to find a sire");
+    sireLabel->setBuddy(txtMatingSire);
     choices->addWidget(txtMatingSire, 1);
-    choices->addWidget(new QLabel("Dam:", matingBox));
+    auto *damLabel = new QLabel("&Dam:", matingBox);
+    damLabel->setObjectName("lblMatingDam");
+    choices->addWidget(damLabel);
     txtMatingDam = new KennelDogPicker(matingBox);
     txtMatingDam->setObjectName("txtMatingDam");
     txtMatingDam->setPlaceholderText("Type to find a dam");
+    damLabel->setBuddy(txtMatingDam);
     choices->addWidget(txtMatingDam, 1);
     matingLayout->addLayout(choices);
     lblMatingCoi = new QLabel(matingBox);
@@ -280,18 +369,30 @@ void KennelWindow::buildControls()
     matingLayout->addLayout(matingResult);
     lstMatingAncestors = new QListWidget(matingBox);
     lstMatingAncestors->setObjectName("lstMatingAncestors");
-    lstMatingAncestors->setMaximumHeight(52);
+    lstMatingAncestors->setMaximumHeight(kFamilyListHeight);
     matingLayout->addWidget(lstMatingAncestors);
     rightLayout->addWidget(matingBox, 0);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
+    splKennel = new QSplitter(Qt::Horizontal, this);
+    splKennel->setObjectName("splKennel");
+    splKennel->setChildrenCollapsible(false);
+    splKennel->addWidget(left);
+    splKennel->addWidget(right);
+    splKennel->setStretchFactor(0, 1);
+    splKennel->setStretchFactor(1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splKennel, 1);
+
+    // Tab goes down the list side, then down the pedigree side to the test mating.
+    const std::vector<QWidget *> tabOrder = {
+        txtKennelFolder,     cmdKennelFolder,    cmdExportCsv, txtKennelFilter, tblKennel,
+        lstKennelProblems,   m_pedigree,         cmdPrintPedigree,
+        cmdSavePedigreeHtml, lstCommonAncestors, lstOffspring, txtMatingSire,   txtMatingDam,
+        cmdWhelpLitter,      lstMatingAncestors,
+    };
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     connect(cmdKennelFolder, &QPushButton::clicked, this, &KennelWindow::cmdKennelFolderClick);
     connect(cmdExportCsv, &QPushButton::clicked, this, &KennelWindow::cmdExportCsvClick);
@@ -303,7 +404,39 @@ void KennelWindow::buildControls()
     connect(tblKennel, &QTableView::doubleClicked, this, &KennelWindow::openDogAt);
     connect(txtMatingSire, &KennelDogPicker::dogChosen, this, &KennelWindow::updateMating);
     connect(txtMatingDam, &KennelDogPicker::dogChosen, this, &KennelWindow::updateMating);
+    connect(m_pedigree, &PedigreeView::dogChosen, this, &KennelWindow::chooseDog);
+    connect(lstOffspring, &QListWidget::itemClicked, this, &KennelWindow::offspringChosen);
+    connect(lstOffspring, &QListWidget::itemActivated, this, &KennelWindow::offspringChosen);
+    connect(cmdKennelBack, &QToolButton::clicked, this, &KennelWindow::goBack);
+    connect(cmdKennelForward, &QToolButton::clicked, this, &KennelWindow::goForward);
+    addShortcuts();
     showSelectedDog();
+}
+
+void KennelWindow::addShortcuts()
+{
+    const auto add = [this](const char *name, const QList<QKeySequence> &keys, auto slot) {
+        auto *action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add("actKennelFind", {QKeySequence("Ctrl+F")}, [this] {
+        txtKennelFilter->setFocus(Qt::ShortcutFocusReason);
+        txtKennelFilter->selectAll(); // typing replaces the filter, as in a browser's find
+    });
+    add("actKennelClose", {QKeySequence(Qt::Key_Escape), QKeySequence("Ctrl+W")}, [this] { close(); });
+    add("actKennelHelp", {QKeySequence(Qt::Key_F1)}, [this] { showHelp(); });
+    add("actKennelBack", {QKeySequence("Alt+Left")}, [this] { goBack(); });
+    add("actKennelForward", {QKeySequence("Alt+Right")}, [this] { goForward(); });
+}
+
+void KennelWindow::showHelp()
+{
+    if (m_help)
+        m_help();
 }
 
 void KennelWindow::setFolder(const QString &folder)
@@ -485,6 +618,11 @@ void KennelWindow::folderChanged()
 void KennelWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Opened (not merely restored from an icon), the window is ready for typing a filter.
+    if (!event->spontaneous()) {
+        txtKennelFilter->setFocus(Qt::ActiveWindowFocusReason);
+        QTimer::singleShot(0, this, &KennelWindow::keepOnScreen);
+    }
     if (m_changedWhileHidden) {
         m_changedWhileHidden = false;
         rescan();
@@ -529,6 +667,10 @@ void KennelWindow::showSelectedDog()
     cmdPrintPedigree->setEnabled(shown);
     cmdSavePedigreeHtml->setEnabled(shown);
     lstCommonAncestors->clear();
+    fillOffspring(shown ? dog : kNoDog);
+    if (shown)
+        rememberVisit(dog);
+    updateHistoryButtons();
     if (!shown) {
         m_pedigree->clear();
         static_cast<ElidedLabel *>(lblPedigreeDog)->setFullText("Select a dog to see its pedigree.");
@@ -606,8 +748,19 @@ void KennelWindow::cmdKennelFolderClick()
     request.title = "Choose the Kennel Folder - Velmaro";
     request.statusText = "Choose the folder that holds your dog records:";
     request.initialFolder = m_folder;
-    if (const std::optional<QString> chosen = m_dialogs.chooseFolder(request))
+    request.parent = this;
+    const std::optional<QString> chosen = m_dialogs.chooseFolder(request);
+    takeFocusBack();
+    if (chosen)
         setFolder(*chosen);
+}
+
+// A dialog closed, the window it belongs to is the active one again, with the focus where it was
+// (not every window system hands it back to the dialog's owner by itself).
+void KennelWindow::takeFocusBack()
+{
+    if (isVisible() && !isActiveWindow())
+        activateWindow();
 }
 
 void KennelWindow::reportSaveFailure(const QString &what, const std::string &detail)
@@ -616,7 +769,9 @@ void KennelWindow::reportSaveFailure(const QString &what, const std::string &det
     request.text = what + " could not be saved: " + QString::fromStdString(detail);
     request.caption = "Error: Cannot save file.";
     request.icon = MessageIcon::Error;
+    request.parent = this;
     m_dialogs.message(request);
+    takeFocusBack();
 }
 
 void KennelWindow::saveAs(const SaveAsRequest &what, const std::string &content)
@@ -629,7 +784,9 @@ void KennelWindow::saveAs(const SaveAsRequest &what, const std::string &content)
     request.initialFolder = m_folder;
     request.proposedName = what.proposedName;
     request.confirmOverwrite = true;
+    request.parent = this;
     const std::optional<QString> chosen = m_dialogs.chooseFile(request);
+    takeFocusBack();
     if (!chosen)
         return;
     // Written off the window's thread: a save of the folder that is running first is waited for as
@@ -671,8 +828,10 @@ QString KennelWindow::pedigreeHtmlOfSelected() const
 void KennelWindow::cmdPrintPedigreeClick()
 {
     const QString html = pedigreeHtmlOfSelected();
-    if (!html.isEmpty() && m_print)
+    if (!html.isEmpty() && m_print) {
         m_print(html);
+        takeFocusBack();
+    }
 }
 
 void KennelWindow::cmdSavePedigreeHtmlClick()
@@ -697,6 +856,268 @@ void KennelWindow::cmdWhelpLitterClick()
     dialog.exec();
     if (dialog.wroteFiles())
         rescan();
+}
+
+// ---------------------------------------------------------------- moving through the family
+
+// The dog's offspring by their names, each with its other parent.
+void KennelWindow::fillOffspring(int dog)
+{
+    lstOffspring->clear();
+    if (dog == kNoDog)
+        return;
+    const Kennel &kennel = m_snapshot->kennel;
+    struct Row {
+        QString text;
+        int dog;
+    };
+    std::vector<Row> rows;
+    for (int child = 0; child < kennel.size(); ++child) {
+        const bool bySire = kennel.sire(child) == dog;
+        if (!bySire && kennel.dam(child) != dog)
+            continue;
+        const int other = bySire ? kennel.dam(child) : kennel.sire(child);
+        const DogRecord &record = kennel.dog(child).record;
+        QString otherText;
+        if (other != kNoDog) {
+            otherText = kennelDogLabel(kennel.dog(other));
+        } else {
+            const std::string &name = bySire ? record.DamName : record.SireName;
+            const std::string &registration = bySire ? record.DamRegistration : record.SireRegistration;
+            otherText = QString::fromStdString(name);
+            if (!registration.empty())
+                otherText += (otherText.isEmpty() ? "" : " ") + ("(" + QString::fromStdString(registration) + ")");
+            if (otherText.trimmed().isEmpty())
+                otherText = "unknown";
+        }
+        rows.push_back({kennelDogLabel(kennel.dog(child)) + (bySire ? ", dam: " : ", sire: ") + otherText, child});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row &a, const Row &b) { return QString::localeAwareCompare(a.text, b.text) < 0; });
+    for (const Row &row : rows) {
+        auto *item = new QListWidgetItem(row.text, lstOffspring);
+        item->setData(Qt::UserRole, row.dog);
+        item->setToolTip(plainToolTip(row.text));
+    }
+}
+
+void KennelWindow::offspringChosen(QListWidgetItem *item)
+{
+    if (item)
+        chooseDog(item->data(Qt::UserRole).toInt());
+}
+
+void KennelWindow::chooseDog(int dog)
+{
+    if (!m_snapshot || dog < 0 || dog >= m_snapshot->kennel.size() || dog == selectedDog())
+        return;
+    int row = m_model->rowOfDog(dog);
+    if (row < 0) {
+        // The filter hides the dog: it is cleared, so the dog shows among all the others.
+        const QSignalBlocker quiet(txtKennelFilter);
+        txtKennelFilter->clear();
+        m_model->setFilterText(QString());
+        row = m_model->rowOfDog(dog);
+    }
+    if (row < 0)
+        return;
+    const QModelIndex shown = m_model->index(row, std::max(0, tblKennel->currentIndex().column()));
+    tblKennel->setCurrentIndex(shown);
+    tblKennel->scrollTo(shown);
+}
+
+// A visit after going back drops the dogs ahead, as a browser does.
+void KennelWindow::rememberVisit(int dog)
+{
+    if (m_steppingThroughHistory)
+        return;
+    const std::string &file = m_snapshot->kennel.dog(dog).file;
+    if (m_historyAt >= 0 && m_history[static_cast<std::size_t>(m_historyAt)] == file)
+        return;
+    m_history.resize(static_cast<std::size_t>(m_historyAt + 1));
+    m_history.push_back(file);
+    if (m_history.size() > kMostVisits)
+        m_history.erase(m_history.begin());
+    m_historyAt = static_cast<int>(m_history.size()) - 1;
+}
+
+void KennelWindow::goBack() { stepThroughHistory(-1); }
+
+void KennelWindow::goForward() { stepThroughHistory(1); }
+
+// Dogs whose files are gone since the visit are passed over.
+void KennelWindow::stepThroughHistory(int step)
+{
+    if (!m_snapshot)
+        return;
+    for (int at = m_historyAt + step; at >= 0 && at < static_cast<int>(m_history.size()); at += step) {
+        const int dog = m_snapshot->kennel.findByFile(m_history[static_cast<std::size_t>(at)]);
+        if (dog == kNoDog)
+            continue;
+        m_historyAt = at;
+        m_steppingThroughHistory = true;
+        chooseDog(dog);
+        m_steppingThroughHistory = false;
+        updateHistoryButtons();
+        return;
+    }
+}
+
+void KennelWindow::updateHistoryButtons()
+{
+    cmdKennelBack->setEnabled(m_historyAt > 0);
+    cmdKennelForward->setEnabled(m_historyAt + 1 < static_cast<int>(m_history.size()));
+}
+
+// ---------------------------------------------------------------- place, size and layout
+
+void KennelWindow::setLayoutFile(const std::string &path)
+{
+    m_layoutFile = path;
+    m_layout = path.empty() ? WindowLayout() : loadWindowLayout(path);
+}
+
+void KennelWindow::setVisible(bool visible)
+{
+    if (visible && !m_placed && !isVisible()) {
+        m_placed = true;
+        restoreLayout();
+        placeOnScreen();
+    }
+    QWidget::setVisible(visible);
+}
+
+namespace {
+
+// The window's decoration, or a fair guess at it before the window system has drawn one.
+QMargins frameMarginsOf(const QWidget *window)
+{
+    if (const QWindow *handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+        return handle->frameMargins();
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QMargins(4, title + 4, 4, 4);
+}
+
+// The least move that brings the frame inside the area (its top left first, when it cannot fit).
+QPoint insideArea(const QRect &frame, const QRect &area)
+{
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frame.width())));
+    topLeft.setY(std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frame.height())));
+    return topLeft;
+}
+
+} // namespace
+
+void KennelWindow::placeOnScreen()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *opening = owner && owner->isVisible() ? owner->screen() : screen();
+    if (!opening)
+        opening = QGuiApplication::primaryScreen();
+    if (!opening)
+        return;
+    // The kept place counts when it still lies on a screen; its size counts on any.
+    QSize size = testAttribute(Qt::WA_Resized) ? this->size() : kDefaultSize;
+    std::optional<QPoint> kept;
+    if (m_layout.frame) {
+        const WindowFrame &f = *m_layout.frame;
+        size = QSize(f.width, f.height);
+        if (QScreen *there = QGuiApplication::screenAt(QRect(f.x, f.y, f.width, f.height).center())) {
+            opening = there;
+            kept = QPoint(f.x, f.y);
+        }
+    }
+    if (opening != screen())
+        setScreen(opening);
+    const QRect area = opening->availableGeometry();
+    const QMargins margins = frameMarginsOf(this);
+    const QSize room = area.size().shrunkBy(margins);
+    size = size.boundedTo(room).expandedTo(minimumSize()).boundedTo(room);
+    const QSize frameSize = size.grownBy(margins);
+    QPoint topLeft;
+    if (kept) {
+        topLeft = *kept;
+    } else {
+        // Centred over the main window when it is on this screen, else on the screen.
+        const QRect over = owner && owner->isVisible() && owner->screen() == opening ? owner->frameGeometry() : area;
+        topLeft = over.center() - QPoint(frameSize.width() / 2, frameSize.height() / 2);
+    }
+    move(insideArea(QRect(topLeft, frameSize), area));
+    resize(size);
+    if (kept && m_layout.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// Once the window system has framed the window, a frame larger than the guess still ends on the screen.
+void KennelWindow::keepOnScreen()
+{
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    QScreen *current = screen();
+    if (!current)
+        return;
+    const QRect area = current->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    const QSize margins = frame.size() - size();
+    const QSize fitted = size().boundedTo(area.size() - margins);
+    if (fitted != size())
+        resize(fitted);
+    move(insideArea(QRect(frame.topLeft(), fitted + margins), area));
+}
+
+void KennelWindow::restoreLayout()
+{
+    const auto restoreSplitter = [this](QSplitter *splitter, const char *name) {
+        const auto kept = m_layout.splitters.find(name);
+        if (kept == m_layout.splitters.end() || static_cast<int>(kept->second.size()) != splitter->count())
+            return;
+        splitter->setSizes(QList<int>(kept->second.begin(), kept->second.end()));
+    };
+    restoreSplitter(splKennel, "main");
+    restoreSplitter(splKennelList, "list");
+    QHeaderView *header = tblKennel->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        const std::string heading = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+        const auto kept = m_layout.columnWidths.find(heading);
+        if (kept != m_layout.columnWidths.end())
+            header->resizeSection(column, std::min(kept->second, kMostColumnWidth));
+    }
+}
+
+void KennelWindow::saveLayout()
+{
+    if (m_layoutFile.empty())
+        return;
+    WindowLayout layout = m_layout;
+    const QRect normal = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
+    // The frame's top left, as move() takes it, and the inner size, as resize() takes it.
+    const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
+    const QPoint topLeft = isMaximized() || isMinimized() || isFullScreen() ? normal.topLeft() - frameOffset : pos();
+    layout.frame = WindowFrame{topLeft.x(), topLeft.y(), normal.width(), normal.height()};
+    layout.maximized = isMaximized();
+    const auto sizes = [](const QSplitter *splitter) {
+        const QList<int> list = splitter->sizes();
+        return std::vector<int>(list.begin(), list.end());
+    };
+    layout.splitters["main"] = sizes(splKennel);
+    layout.splitters["list"] = sizes(splKennelList);
+    const QHeaderView *header = tblKennel->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column) && header->sectionSize(column) > 0)
+            layout.columnWidths[m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString()] =
+                header->sectionSize(column);
+    m_layout = layout;
+    // A layout that cannot be written costs the next run only its place: nothing to ask the user.
+    saveWindowLayout(m_layoutFile, layout);
+}
+
+void KennelWindow::closeEvent(QCloseEvent *event)
+{
+    saveLayout();
+    QWidget::closeEvent(event);
 }
 
 } // namespace velmaro

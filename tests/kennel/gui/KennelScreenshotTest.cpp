@@ -1,8 +1,8 @@
-// A picture of the kennel window on a sample kennel, for looking at the layout and for the README
-// and the manual. Skipped unless VELMARO_SCREENSHOT_DIR names the folder to write it to; run it on
-// a real display server, for example (one line):
-//   VELMARO_SCREENSHOT_DIR=docs QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
-//   build/tests/test_kennel_gui --gtest_filter='KennelScreenshot*'
+// Pictures of the kennel window on a sample kennel, for looking at the layout and for the README
+// and the manual: at its own size, at 1024x768 and in a dark palette. Skipped unless
+// VELMARO_SCREENSHOT_DIR names the folder to write them to; scripts/screenshots.sh takes them all
+// under Xvfb (scripts/screenshots.sh build kennel for these alone). The window is pictured as it is
+// built, whatever columns and buttons it has: the list's columns are sized to their contents.
 #include "kennel/gui/KennelWindow.h"
 #include "platform/gui/ApplicationFonts.h"
 #include "record/RecordFile.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QDir>
+#include <QPalette>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,11 +52,37 @@ constexpr SampleDog kSample[] = {
 
 } // namespace
 
+namespace {
+
+// A dark desktop theme's palette, as Fusion's dark variants set it.
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::AlternateBase, QColor(52, 52, 58));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(55, 55, 60));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Light, QColor(80, 80, 85));
+    dark.setColor(QPalette::Midlight, QColor(65, 65, 70));
+    dark.setColor(QPalette::Mid, QColor(90, 90, 96));
+    dark.setColor(QPalette::Dark, QColor(25, 25, 28));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    return dark;
+}
+
+} // namespace
+
 TEST(KennelScreenshot, OfTheKennelWindow)
 {
     const QString target = qEnvironmentVariable("VELMARO_SCREENSHOT_DIR");
     if (target.isEmpty())
-        GTEST_SKIP() << "set VELMARO_SCREENSHOT_DIR to take the picture";
+        GTEST_SKIP() << "set VELMARO_SCREENSHOT_DIR to take the pictures";
     registerTahomaFonts();
 
     QTemporaryDir temporary;
@@ -75,29 +102,44 @@ TEST(KennelScreenshot, OfTheKennelWindow)
         ASSERT_TRUE(saveRecordFile((folder + "/" + QString(sample.name).replace(' ', '_') + ".dg4").toStdString(), r).ok());
     }
 
-    ScriptedDialogs dialogs;
-    KennelWindow window(dogs, QString(), dialogs, nullptr);
-    window.resize(1260, 860);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.snapshot() && !window.scanning(); }, 10000));
+    const struct {
+        const char *file;
+        QSize size;
+        bool dark;
+    } pictures[] = {
+        {"screenshot-kennel.png", QSize(1260, 860), false},
+        {"screenshot-kennel-1024.png", QSize(1024, 740), false},
+        {"screenshot-kennel-dark.png", QSize(1260, 860), true},
+    };
+    for (const auto &picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        ScriptedDialogs dialogs;
+        KennelWindow window(dogs, QString(), dialogs, nullptr);
+        if (picture.dark)
+            window.setPalette(darkPalette());
+        window.resize(picture.size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.snapshot() && !window.scanning(); }, 10000));
 
-    auto *table = window.findChild<QTableView *>("tblKennel");
-    for (int row = 0; row < table->model()->rowCount(); ++row)
-        if (table->model()->index(row, 0).data().toString() == "Willowbrook Hazel")
-            table->setCurrentIndex(table->model()->index(row, 0));
-    table->resizeColumnsToContents();
-    // Each parent typed in its box and taken with Enter.
-    for (const auto &[box, label] : {std::pair{"txtMatingSire", "Willowbrook Juniper (HP-702215)"},
-                                     std::pair{"txtMatingDam", "Oakridge Pepper (HP-645120)"}}) {
-        auto *edit = window.findChild<QLineEdit *>(box);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, label);
-        QWidget *popup = QApplication::activePopupWidget();
-        QTest::keyClick(popup ? popup : edit, Qt::Key_Return);
+        // A dog with a line-bred pedigree and a litter of her own, and a test mating.
+        auto *table = window.findChild<QTableView *>("tblKennel");
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            if (table->model()->index(row, 0).data().toString() == "Willowbrook Clover")
+                table->setCurrentIndex(table->model()->index(row, 0));
+        table->resizeColumnsToContents();
+        // Each parent typed in its box and taken with Enter.
+        for (const auto &[box, label] : {std::pair{"txtMatingSire", "Willowbrook Juniper (HP-702215)"},
+                                         std::pair{"txtMatingDam", "Oakridge Pepper (HP-645120)"}}) {
+            auto *edit = window.findChild<QLineEdit *>(box);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, label);
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : edit, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+
+        const QString file = QDir(target).filePath(picture.file);
+        EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
     }
-    QApplication::processEvents();
-
-    const QString file = QDir(target).filePath("screenshot-kennel.png");
-    EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
 }

@@ -7,6 +7,10 @@
 #include "window/ScriptedDialogs.h"
 
 #include <QDir>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
 #include <QFile>
 #include <QHeaderView>
 #include <QApplication>
@@ -626,4 +630,268 @@ TEST_F(KennelWindowTest, DogNamesAreShownAsPlainTextAndNeverWidenTheWindow)
     QTextDocument tip;
     tip.setHtml(heading->toolTip());
     EXPECT_EQ(tip.toPlainText(), QString::fromStdString("Long" + longName + " (L-1)"));
+}
+
+namespace {
+
+// The centre of a box of the pedigree, scrolled into sight as the user would.
+QPoint pedigreeBox(PedigreeView *view, int generation, int index)
+{
+    const QRect box = view->boxRect(generation, index);
+    EXPECT_TRUE(box.isValid()) << generation << "," << index;
+    if (auto *area = qobject_cast<QScrollArea *>(view->parentWidget()->parentWidget()))
+        area->ensureVisible(box.center().x(), box.center().y());
+    return box.center();
+}
+
+QStringList itemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+// A click on an ancestor selects it, in the list too; its offspring are listed with their other
+// parent and are chosen the same way; Alt+Left and Alt+Right go back and forward.
+TEST_F(KennelWindowTest, MovingThroughTheFamilyWithClicksAndBackAndForward)
+{
+    writeKennel();
+    save("Typo.dg4", dogRecord("Typo", "T-1", "M", "M-l", "F-2")); // a sire no dog has
+    open();
+    auto *view = window->findChild<PedigreeView *>("pedigreeView");
+    auto *heading = find<QLabel>("lblPedigreeDog");
+    auto *offspring = find<QListWidget>("lstOffspring");
+    const auto selectedName = [this] { return table()->currentIndex().siblingAtColumn(0).data().toString(); };
+
+    clickDog("Pup");
+    QTest::mouseClick(view, Qt::LeftButton, {}, pedigreeBox(view, 1, 0)); // her sire, Brother
+    EXPECT_EQ(heading->text(), "Brother (M-2)");
+    EXPECT_EQ(selectedName(), "Brother");
+    EXPECT_EQ(itemTexts(offspring), QStringList({"Pup (P-1), dam: Sister (F-2)"}));
+    QTest::mouseClick(view, Qt::LeftButton, {}, pedigreeBox(view, 1, 0)); // his sire, Max
+    EXPECT_EQ(selectedName(), "Max");
+    // Max's offspring, each with the other parent: Rex's record names Max as his dam.
+    EXPECT_EQ(itemTexts(offspring), QStringList({"Brother (M-2), dam: Molly (F-1)", "Rex (R-1), sire: unknown",
+                                                 "Sister (F-2), dam: Molly (F-1)"}));
+    // An offspring is chosen with a click.
+    QTest::mouseClick(offspring->viewport(), Qt::LeftButton, {}, offspring->visualItemRect(offspring->item(2)).center());
+    EXPECT_EQ(selectedName(), "Sister");
+    EXPECT_EQ(itemTexts(offspring), QStringList({"Pup (P-1), sire: Brother (M-2)", "Typo (T-1), sire: (M-l)"}));
+
+    // Back and forward through Pup, Brother, Max, Sister.
+    const struct {
+        Qt::Key key;
+        const char *dog;
+    } steps[] = {{Qt::Key_Left, "Max"},     {Qt::Key_Left, "Brother"}, {Qt::Key_Left, "Pup"},
+                 {Qt::Key_Left, "Pup"},     {Qt::Key_Right, "Brother"}, {Qt::Key_Right, "Max"},
+                 {Qt::Key_Right, "Sister"}, {Qt::Key_Right, "Sister"}};
+    for (const auto &step : steps) {
+        QTest::keyClick(table(), step.key, Qt::AltModifier);
+        EXPECT_EQ(selectedName(), step.dog) << (step.key == Qt::Key_Left ? "back to " : "forward to ") << step.dog;
+    }
+    // A dog chosen after going back drops the dogs ahead, as a browser does; the arrow buttons do
+    // what the keys do.
+    QTest::keyClick(table(), Qt::Key_Left, Qt::AltModifier); // Max
+    QTest::keyClick(table(), Qt::Key_Left, Qt::AltModifier); // Brother
+    clickDog("Molly");
+    EXPECT_FALSE(find<QToolButton>("cmdKennelForward")->isEnabled());
+    QTest::keyClick(table(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(selectedName(), "Molly");
+    QTest::mouseClick(find<QToolButton>("cmdKennelBack"), Qt::LeftButton);
+    EXPECT_EQ(selectedName(), "Brother");
+
+    // A box of a parent that is no dog of the kennel chooses nothing.
+    clickDog("Typo");
+    QTest::mouseClick(view, Qt::LeftButton, {}, pedigreeBox(view, 1, 0));
+    EXPECT_EQ(selectedName(), "Typo");
+}
+
+// The boxes are reached with the keys too, and a dog the filter hides is shown by clearing it.
+TEST_F(KennelWindowTest, EnterOnABoxSelectsItEvenWhenTheFilterHidesIt)
+{
+    writeKennel();
+    open();
+    auto *filter = find<QLineEdit>("txtKennelFilter");
+    QTest::keyClicks(filter, "pup");
+    ASSERT_EQ(names(), QStringList({"Pup"}));
+    clickDog("Pup");
+    auto *view = window->findChild<PedigreeView *>("pedigreeView");
+    view->setFocus(Qt::TabFocusReason);
+    const struct {
+        Qt::Key key;
+        std::pair<int, int> box;
+    } moves[] = {
+        {Qt::Key_Right, {1, 0}}, // Brother
+        {Qt::Key_Right, {2, 0}}, // Max
+        {Qt::Key_Down, {2, 1}},  // Molly
+        {Qt::Key_Down, {2, 2}},  // Max again, Sister's sire
+        {Qt::Key_Left, {1, 1}},  // Sister
+        {Qt::Key_Up, {1, 0}},    // Brother
+        {Qt::Key_Home, {0, 0}},  // Pup
+        {Qt::Key_Down, {0, 0}},  // nothing below her
+        {Qt::Key_Right, {1, 0}},
+        {Qt::Key_Down, {1, 1}},  // Sister
+    };
+    for (const auto &move : moves) {
+        QTest::keyClick(view, move.key);
+        EXPECT_EQ(view->currentBox(), move.box) << QKeySequence(move.key).toString().toStdString();
+    }
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(find<QLabel>("lblPedigreeDog")->text(), "Sister (F-2)");
+    EXPECT_EQ(filter->text(), "");
+    EXPECT_EQ(rows(), 6);
+    EXPECT_EQ(table()->currentIndex().siblingAtColumn(0).data().toString(), "Sister");
+    EXPECT_EQ(view->currentBox(), std::make_pair(0, 0)) << "the keys start again at the dog shown";
+}
+
+// The keys of the window, pressed as the user presses them.
+TEST_F(KennelWindowTest, KeysOfTheWindow)
+{
+    writeKennel();
+    int helpAsked = 0;
+    open();
+    window->setHelp([&helpAsked] { ++helpAsked; });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *filter = find<QLineEdit>("txtKennelFilter");
+    EXPECT_EQ(QApplication::focusWidget(), filter) << "the filter has the focus when the window opens";
+
+    clickDog("Max");
+    QTest::keyClick(table(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), filter);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(helpAsked, 1);
+
+    // Tab leaves the table at once, wherever in the row it is.
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Right);
+    QTest::keyClick(table(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find<QListView>("lstKennelProblems"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), table());
+
+    // Tab from the filter reaches the test mating going forwards.
+    filter->setFocus();
+    QStringList passed;
+    for (int i = 0; i < 20 && QApplication::focusWidget() != find<QPushButton>("cmdWhelpLitter"); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        passed << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(passed, QStringList({"tblKennel", "lstKennelProblems", "pedigreeView", "cmdPrintPedigree",
+                                   "cmdSavePedigreeHtml", "lstCommonAncestors", "lstOffspring", "txtMatingSire",
+                                   "txtMatingDam", "cmdWhelpLitter"}));
+
+    for (const auto &close : {QKeySequence(Qt::Key_Escape), QKeySequence("Ctrl+W")}) {
+        SCOPED_TRACE(close.toString().toStdString());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keySequence(QApplication::focusWidget(), close);
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+// Every label leads to its box by its underlined letter, and no letter leads to two places.
+TEST_F(KennelWindowTest, EveryLabelHasItsLetterAndNoTwoLettersAreTheSame)
+{
+    writeKennel();
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMap<QChar, QString> letters;
+    const auto takeLetter = [&letters](const QString &text, const QString &owner) {
+        const qsizetype amp = text.indexOf('&');
+        if (amp < 0 || amp + 1 >= text.size())
+            return QChar();
+        const QChar letter = text.at(amp + 1).toLower();
+        EXPECT_FALSE(letters.contains(letter))
+            << "Alt+" << QString(letter).toStdString() << ": " << letters.value(letter).toStdString() << " and "
+            << owner.toStdString();
+        letters.insert(letter, owner);
+        return letter;
+    };
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        takeLetter(button->text(), button->objectName());
+    for (QGroupBox *box : window->findChildren<QGroupBox *>())
+        takeLetter(box->title(), box->objectName());
+    int labelled = 0;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->text().endsWith(':'))
+            continue; // not a box's label
+        SCOPED_TRACE(label->text().toStdString());
+        ++labelled;
+        ASSERT_NE(label->buddy(), nullptr);
+        const QChar letter = takeLetter(label->text(), label->objectName());
+        ASSERT_FALSE(letter.isNull()) << "no underlined letter";
+        table()->setFocus();
+        QTest::keyClick(table(), letter.toLatin1(), Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), label->buddy());
+    }
+    EXPECT_GE(labelled, 7);
+}
+
+// The dialogs of the window belong to it: each request names the window, so the dialog is placed
+// over it and the focus comes back to it.
+TEST_F(KennelWindowTest, ItsDialogsBelongToIt)
+{
+    writeKennel();
+    open();
+    clickDog("Pup");
+    dialogs.folderAnswers.push_back(std::nullopt);
+    click("cmdKennelFolder");
+    click("cmdExportCsv");
+    click("cmdSavePedigreeHtml");
+    dialogs.fileAnswers.push_back(temporary.path() + "/no/such/folder/p.html");
+    click("cmdSavePedigreeHtml");
+    ASSERT_EQ(dialogs.folderRequests.size(), 1u);
+    EXPECT_EQ(dialogs.folderRequests[0].parent, window.get());
+    ASSERT_EQ(dialogs.fileRequests.size(), 3u);
+    for (const FileDialogRequest &request : dialogs.fileRequests)
+        EXPECT_EQ(request.parent, window.get()) << request.title.toStdString();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].parent, window.get());
+}
+
+// With the real dialogs: the Export dialog opens over the kennel window, not over the window that
+// owns the program's other dialogs, and closing it gives the focus back to the kennel window.
+TEST_F(KennelWindowTest, TheRealDialogOpensOverTheWindowAndGivesTheFocusBack)
+{
+    writeKennel();
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 300, 200);
+    mainWindow.show();
+    QtUserDialogs realDialogs(&mainWindow);
+    window = std::make_unique<KennelWindow>(kennelFolder(), QString(), realDialogs, nullptr);
+    window->resize(900, 640);
+    window->show();
+    waitForScan();
+    window->move(400, 300);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *exportButton = find<QPushButton>("cmdExportCsv");
+    exportButton->setFocus();
+
+    // The dialog is looked at, and closed with Escape, from inside its own event loop.
+    QWidget *parentOfDialog = nullptr;
+    QRect dialogFrame;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        parentOfDialog = dialog->parentWidget();
+        dialogFrame = dialog->frameGeometry();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    watch.start(50);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    watch.stop();
+    EXPECT_EQ(parentOfDialog, window.get());
+    EXPECT_TRUE(window->frameGeometry().contains(dialogFrame.center()))
+        << dialogFrame.x() << "," << dialogFrame.y() << " over " << window->frameGeometry().x();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), exportButton);
 }
