@@ -74,6 +74,12 @@ void KennelDogChoiceModel::setFilterText(const QString &text)
     endResetModel();
 }
 
+int KennelDogChoiceModel::rowOfDog(int dog) const
+{
+    const auto at = std::find(m_shown.begin(), m_shown.end(), dog);
+    return dog == kNoDog || at == m_shown.end() ? -1 : static_cast<int>(at - m_shown.begin());
+}
+
 int KennelDogChoiceModel::dogAt(int row) const
 {
     return row >= 0 && static_cast<std::size_t>(row) < m_shown.size() ? m_shown[static_cast<std::size_t>(row)] : kNoDog;

@@ -36,6 +36,8 @@ public:
     void setFilterText(const QString &text);
     // The dog of a row (kNoDog for none).
     int dogAt(int row) const;
+    // The row of a dog among those listed, -1 when it is not.
+    int rowOfDog(int dog) const;
     // Whether the dog is among those offered, whatever the text.
     bool offers(int dog) const;
 

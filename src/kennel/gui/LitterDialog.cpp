@@ -73,8 +73,11 @@ LitterDialog::LitterDialog(const std::string &damFile, const std::string &cacheF
         snapshot->folder = folder;
         snapshot->folderReadable = scan.folderReadable;
         snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F");
-        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M");
+        snapshot->sortKeys = kennelSortKeys(snapshot->kennel, folder, {KennelColumn::Name});
+        const KennelSortKey &names = snapshot->sortKeys[static_cast<std::size_t>(KennelColumn::Name)];
+        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F", names);
+        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M", names);
+        snapshot->foldedLabels = foldedDogLabels(snapshot->kennel);
         int dam = kNoDog;
         for (int i = 0; i < snapshot->kennel.size() && dam == kNoDog; ++i)
             if (sameFile(snapshot->kennel.dog(i).file, damFile))
@@ -191,7 +194,7 @@ void LitterDialog::takeKennel(std::shared_ptr<const KennelSnapshot> snapshot, in
     } else {
         lblLitterDam->setText("The dam's record is not among the readable records of its folder.");
     }
-    const int row = sire >= 0 && sire < kennel.size() ? m_sires->rowOfFile(kennel.dog(sire).file) : -1;
+    const int row = sire >= 0 && sire < kennel.size() ? m_sires->rowOfDog(sire) : -1;
     cboLitterSire->setCurrentIndex(row);
     if (row < 0)
         cboLitterSire->setEditText({});
