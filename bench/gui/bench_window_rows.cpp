@@ -67,9 +67,11 @@ void BM_DeleteEveryOtherBreedingRow(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         window.LoadRecordFile(file.path);
+        // The rows are selected in one go, as a selection of many separate rows is built up.
+        QItemSelection selection;
         for (int i = 0; i < rows; i += 2)
-            list->selectionModel()->select(list->model()->index(i, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection.select(list->model()->index(i, 0), list->model()->index(i, 0));
+        list->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         state.ResumeTiming();
         window.cmdDeleteBreedingRecordClick();
     }

@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "platform/gui/NativePath.h"
+#include "record/RecordFields.h"
 #include "record/RecordFile.h"
 
 #include <QByteArray>
@@ -23,7 +24,12 @@ namespace velmaro {
 
 namespace {
 
-constexpr const char *kHeader = "Velmaro recovery 1\n";
+// Version 1 held the name and the record; version 2 also the time of the last change and the
+// row pages' entry boxes. Both are read.
+constexpr const char *kHeader = "Velmaro recovery 2\n";
+constexpr const char *kFirstHeader = "Velmaro recovery 1\n";
+constexpr const char *kChangedKey = "changed";
+constexpr const char *kEntryKey = "entry";
 constexpr const char *kExtension = ".recovery";
 constexpr const char *kLockExtension = ".lock";
 // A write of the recovery file waits this long at most for another save in the data folder.
@@ -59,26 +65,97 @@ void unlock(int &fd)
 
 // ---------------------------------------------------------------- the file's text
 
+namespace {
+
+std::string percentEncoded(const QString &text)
+{
+    return text.toUtf8().toPercentEncoding().toStdString();
+}
+
+QString percentDecoded(const QString &text)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toLatin1()));
+}
+
+// The next line of text from at, without its end; false when no whole line is left.
+bool takeLine(const std::string &text, std::size_t &at, std::string &line)
+{
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+        return false;
+    line = text.substr(at, end - at);
+    at = end + 1;
+    return true;
+}
+
+// "changed 2026-12-14T10:15:42.123Z", or "changed -" when the time is not known.
+bool readChangedLine(const std::string &line, QDateTime &changed)
+{
+    const QStringList parts = QString::fromStdString(line).split(' ');
+    if (parts.size() != 2 || parts[0] != kChangedKey)
+        return false;
+    if (parts[1] == "-")
+        return true;
+    changed = QDateTime::fromString(parts[1], Qt::ISODateWithMs);
+    return changed.isValid();
+}
+
+// "entry ROW BOX1 BOX2 BOX3 BOX4 BOX5", the boxes percent-encoded, or "entry ROW" with none kept.
+bool readEntryLine(const std::string &line, RowEntryState &entry)
+{
+    const QStringList parts = QString::fromStdString(line).split(' ');
+    if ((parts.size() != 2 && parts.size() != 2 + kRowCellCount) || parts[0] != kEntryKey)
+        return false;
+    bool number = false;
+    entry.editedRow = parts[1].toInt(&number);
+    if (!number || entry.editedRow < -1)
+        return false;
+    entry.boxes.clear();
+    for (int box = 2; box < parts.size(); ++box)
+        entry.boxes.append(percentDecoded(parts[box]));
+    return true;
+}
+
+} // namespace
+
 std::string recoveryFileText(const RecoveryState &state)
 {
     // The name is carried as the bytes of the path, so a name that is not UTF-8 comes back whole.
     const QByteArray name = QByteArray::fromStdString(nativePath(state.documentName)).toPercentEncoding();
-    return kHeader + name.toStdString() + "\n" + recordToXml(state.record);
+    std::string text = kHeader + name.toStdString() + "\n";
+    text += std::string(kChangedKey) + " " +
+            (state.changed.isValid() ? state.changed.toUTC().toString(Qt::ISODateWithMs).toStdString() : "-") + "\n";
+    for (const RowEntryState &entry : state.rowEntries) {
+        text += std::string(kEntryKey) + " " + std::to_string(entry.editedRow);
+        if (entry.boxes.size() == kRowCellCount)
+            for (const QString &box : entry.boxes)
+                text += " " + percentEncoded(box);
+        text += "\n";
+    }
+    return text + recordToXml(state.record);
 }
 
 std::optional<RecoveryState> readRecoveryText(const std::string &text)
 {
     const std::string header = kHeader;
-    if (text.compare(0, header.size(), header) != 0)
+    const std::string firstHeader = kFirstHeader;
+    const bool first = text.compare(0, firstHeader.size(), firstHeader) == 0;
+    if (!first && text.compare(0, header.size(), header) != 0)
         return std::nullopt;
-    const std::size_t nameEnd = text.find('\n', header.size());
-    if (nameEnd == std::string::npos)
+    std::size_t at = header.size();
+    std::string line;
+    if (!takeLine(text, at, line))
         return std::nullopt;
     RecoveryState state;
-    const QByteArray name = QByteArray::fromPercentEncoding(
-        QByteArray::fromStdString(text.substr(header.size(), nameEnd - header.size())));
-    state.documentName = pathFromNative(name.toStdString());
-    const RecordLoad load = readRecordText(text.substr(nameEnd + 1));
+    state.documentName = pathFromNative(QByteArray::fromPercentEncoding(QByteArray::fromStdString(line)).toStdString());
+    if (!first) {
+        if (!takeLine(text, at, line) || !readChangedLine(line, state.changed))
+            return std::nullopt;
+        for (RowEntryState &entry : state.rowEntries)
+            if (!takeLine(text, at, line) || !readEntryLine(line, entry))
+                return std::nullopt;
+    }
+    const RecordLoad load = readRecordText(text.substr(at));
     if (load.outcome != LoadOutcome::Loaded || state.documentName.isEmpty())
         return std::nullopt;
     state.record = load.record;
@@ -125,6 +202,7 @@ void Recovery::recordChanged()
 {
     if (m_frozen)
         return;
+    m_changed = QDateTime::currentDateTimeUtc();
     if (!m_timer->isActive())
         m_timer->start();
 }
@@ -151,7 +229,10 @@ bool Recovery::writeNow()
     // the program's own, so a link found at its name is replaced, never written through.
     options.privateFile = true;
     options.replaceLinks = true;
-    const SaveResult result = replaceFileAtomically(m_path, recoveryFileText(m_current()), options);
+    RecoveryState state = m_current();
+    if (m_changed.isValid())
+        state.changed = m_changed;
+    const SaveResult result = replaceFileAtomically(m_path, recoveryFileText(state), options);
     m_written = m_written || result.ok();
     return result.ok();
 }
@@ -208,6 +289,9 @@ std::vector<LeftRecovery> Recovery::takeLeftBehind()
             continue;
         }
         left.state = std::move(*state);
+        // A file from before the time was kept in it was written a moment after its last change.
+        if (!left.state.changed.isValid())
+            left.state.changed = file.lastModified();
         found.emplace_back(file.lastModified(), std::move(left));
     }
     std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first > b.first; });

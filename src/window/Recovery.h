@@ -8,8 +8,11 @@
 
 #include "record/DogRecord.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,10 +22,24 @@ class QTimer;
 
 namespace velmaro {
 
+// The entry boxes of a row page: what is typed in them, and the row open for editing (-1 while
+// a row is being added).
+struct RowEntryState {
+    int editedRow = -1;
+    QStringList boxes; // the five boxes' texts, or none when nothing was kept
+
+    bool operator==(const RowEntryState &other) const
+    {
+        return editedRow == other.editedRow && boxes == other.boxes;
+    }
+};
+
 // What the window needs to show an unsaved record again.
 struct RecoveryState {
     DogRecord record;
     QString documentName; // the file's path or "New Dog Record N", without the unsaved mark
+    std::array<RowEntryState, 2> rowEntries; // the breeding page's, then the medical page's
+    QDateTime changed;                       // when the record was last changed, if known
 };
 
 // The bytes of a recovery file, and back; nothing for bytes that are not one.
@@ -55,7 +72,8 @@ public:
     // Gives a left file back untouched, for a later run to offer.
     void release(LeftRecovery &left);
 
-    // The record changed: it is written within kWriteDelayMilliseconds.
+    // The record changed: it is written within kWriteDelayMilliseconds, with the time of this
+    // change.
     void recordChanged();
     // The record has no unsaved changes any more (saved, replaced, discarded): its file goes.
     void recordSettled();
@@ -83,6 +101,7 @@ private:
     int m_lock = -1;
     bool m_written = false;
     bool m_frozen = false;
+    QDateTime m_changed;
 };
 
 } // namespace velmaro

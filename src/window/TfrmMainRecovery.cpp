@@ -10,17 +10,38 @@
 #include "window/RowPage.h"
 
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 
 namespace velmaro {
 
 namespace {
 
 constexpr const char *kRestoreText =
-    "The dog record \"%1\" has unsaved changes from a run of Velmaro that did not end normally.\n\n"
+    "The dog record \"%1\" has unsaved changes from a run of Velmaro that did not end normally.%2\n\n"
     "Clicking \"Restore\" shows the record with these changes; they are saved when you save the record.\n"
     "Clicking \"Discard\" deletes these changes.";
 constexpr const char *kRestoreCaption = "Restore unsaved changes?";
+constexpr const char *kNamedDetail = "\nThe dog's name is \"%1\"; it was last changed on %2.";
+constexpr const char *kUnnamedDetail = "\nNo name was typed; it was last changed on %1.";
+
+const QRegularExpression &newRecordName()
+{
+    static const QRegularExpression pattern("^New Dog Record (\\d+)$");
+    return pattern;
+}
+
+// What tells a left record from another that bears the same name: the dog's name and the time of
+// its last change.
+QString recordDetail(const RecoveryState &state)
+{
+    const QString when = state.changed.isValid()
+                             ? state.changed.toLocalTime().toString("MM/dd/yyyy 'at' hh:mm:ss")
+                             : QString("an unknown date");
+    const QString name = QString::fromStdString(state.record.Name).trimmed();
+    return name.isEmpty() ? QString(kUnnamedDetail).arg(when) : QString(kNamedDetail).arg(name, when);
+}
 
 } // namespace
 
@@ -30,21 +51,27 @@ void TfrmMain::startRecovery()
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     m_recovery = new Recovery(folder, [this] { return recoveryState(); }, this);
-    // Every change of the record, an undo and a redo included, goes to the recovery file; a record
-    // back at its saved state needs none.
-    const auto changed = [this] {
-        if (m_document->isModified())
-            m_recovery->recordChanged();
-    };
-    connect(m_document, &RecordDocument::textValueChanged, this, changed);
-    connect(m_document, &RecordDocument::notesChanged, this, changed);
-    connect(m_document, &RecordDocument::rowsChanged, this, changed);
-    connect(m_document, &RecordDocument::modifiedChanged, this, [this](bool modified) {
-        if (modified)
+    // Every change of the record (an undo and a redo included), of the notes' look and of what is
+    // typed in a row page's boxes goes to the recovery file; with none of them unsaved, the file goes.
+    const auto follow = [this] {
+        const DogRecord &record = m_document->record();
+        bool unsaved = m_document->isModified() || !(record.Style == m_document->savedRecord().Style);
+        for (const RowPage *rows : {m_breeding, m_medical})
+            unsaved = unsaved || rows->hasEntryTyping();
+        if (unsaved)
             m_recovery->recordChanged();
         else
             m_recovery->recordSettled();
-    });
+    };
+    connect(m_document, &RecordDocument::textValueChanged, this, follow);
+    connect(m_document, &RecordDocument::notesChanged, this, follow);
+    connect(m_document, &RecordDocument::notesStyleChanged, this, follow);
+    connect(m_document, &RecordDocument::rowsChanged, this, follow);
+    connect(m_document, &RecordDocument::modifiedChanged, this, follow);
+    for (RowPage *rows : {m_breeding, m_medical}) {
+        connect(rows, &RowPage::entryChanged, this, follow);
+        connect(rows, &RowPage::editModeChanged, this, follow);
+    }
 }
 
 RecoveryState TfrmMain::recoveryState() const
@@ -52,6 +79,9 @@ RecoveryState TfrmMain::recoveryState() const
     RecoveryState state;
     state.record = m_document->record();
     state.documentName = m_document->fileName();
+    const RowPage *pages[] = {m_breeding, m_medical};
+    for (std::size_t page = 0; page < state.rowEntries.size(); ++page)
+        state.rowEntries[page] = {pages[page]->editedRow(), pages[page]->entryTexts()};
     return state;
 }
 
@@ -66,8 +96,15 @@ void TfrmMain::offerRecovery()
             continue;
         }
         const QString name = pathFromNative(fileNamePart(nativePath(left.state.documentName)));
-        const MessageButton answer = ask(m_dialogs, QString(kRestoreText).arg(name), kRestoreCaption,
-                                         kButtonRestore | kButtonDiscard, kButtonRestore);
+        // A record never saved has only its number for a name, and two runs may have left the same
+        // number or the same file: such a record is told by its dog's name and its last change.
+        const bool sameName = std::count_if(lefts.begin(), lefts.end(), [&left](const LeftRecovery &other) {
+                                  return other.state.documentName == left.state.documentName;
+                              }) > 1;
+        const bool needsDetail = sameName || newRecordName().match(left.state.documentName).hasMatch();
+        const QString text = QString(kRestoreText).arg(name, needsDetail ? recordDetail(left.state) : QString());
+        const MessageButton answer =
+            ask(m_dialogs, text, kRestoreCaption, kButtonRestore | kButtonDiscard, kButtonRestore);
         if (answer != kButtonRestore) {
             m_recovery->forget(left);
             continue;
@@ -93,12 +130,22 @@ void TfrmMain::restoreRecord(const RecoveryState &state)
     UpdateRecordCounts();
     UpdateNotesCount();
     // A new record keeps its number, and the next new record of this run counts on from it.
-    static const QRegularExpression newRecordName("^New Dog Record (\\d+)$");
-    if (const QRegularExpressionMatch match = newRecordName.match(state.documentName); match.hasMatch())
+    if (const QRegularExpressionMatch match = newRecordName().match(state.documentName); match.hasMatch())
         m_newRecordCounter = std::max(m_newRecordCounter, match.captured(1).toInt());
     m_document->restore(recordFromWidgets(), state.documentName);
     updateEditActions();
     ShowDocumentName();
+    // The row pages' boxes as they were typed, a row open for editing open again.
+    RowPage *pages[] = {m_breeding, m_medical};
+    for (std::size_t page = 0; page < state.rowEntries.size(); ++page)
+        pages[page]->restoreEntry(state.rowEntries[page].editedRow, state.rowEntries[page].boxes);
+    // A page with a row open is in front already; otherwise the page typed in comes to the front.
+    if (!editedRowPage())
+        for (RowPage *rows : pages)
+            if (rows->hasEntryTyping()) {
+                tcMain->setCurrentWidget(rows);
+                break;
+            }
     m_recovery->recordChanged();
 }
 

@@ -5,6 +5,7 @@
 // the SessionChild test, which runs only when the parent asks for it.
 #include "app/TerminationSignals.h"
 #include "controls/UserDialogs.h"
+#include "window/NotesEdit.h"
 #include "window/Recovery.h"
 #include "window/ScriptedDialogs.h"
 #include "window/TfrmMain.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTabWidget>
@@ -46,17 +48,39 @@ TEST(SessionChild, Run)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    QTest::keyClicks(window.findChild<QComboBox *>("cboName")->lineEdit(), "Rexie");
-    if (scenario == "edit-row") {
-        window.findChild<QTabWidget *>("tcMain")->setCurrentIndex(TfrmMain::kPageBreeding);
-        QTest::keyClicks(window.findChild<QLineEdit *>("cboBred"), "2020");
+    const auto typeIn = [&window](const char *box, const QString &text) {
+        QWidget *widget = window.findChild<QWidget *>(box);
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            widget = combo->lineEdit();
+        QTest::keyClicks(widget, text);
+    };
+    // The record itself is left unchanged where only a row page's boxes or the notes' look change.
+    if (scenario != "add-row-typed" && scenario != "notes-style")
+        typeIn("cboName", "Rexie");
+    auto *pages = window.findChild<QTabWidget *>("tcMain");
+    if (scenario == "edit-row" || scenario == "edit-row-typed") {
+        pages->setCurrentIndex(TfrmMain::kPageBreeding);
+        typeIn("cboBred", "2020");
+        QTest::mouseClick(window.findChild<QWidget *>("cmdAddBreedingRecord"), Qt::LeftButton);
+        typeIn("cboBred", "2021");
         QTest::mouseClick(window.findChild<QWidget *>("cmdAddBreedingRecord"), Qt::LeftButton);
         auto *rows = window.findChild<QTreeView *>("lvwBreeding");
         rows->setFocus();
-        rows->selectionModel()->select(rows->model()->index(0, 0),
+        rows->selectionModel()->select(rows->model()->index(1, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QTest::keyClick(rows, Qt::Key_F2);
         ASSERT_TRUE(window.IsEditingRow(TfrmMain::kPageBreeding));
+        if (scenario == "edit-row-typed") {
+            typeIn("cboBred", "x");
+            typeIn("cboWithWhom", "Max");
+        }
+    } else if (scenario == "add-row-typed") {
+        pages->setCurrentIndex(TfrmMain::kPageMedical);
+        typeIn("cboDA2PLPLUSP", "DA 1");
+        typeIn("txtOther", "Ear check");
+    } else if (scenario == "notes-style") {
+        dialogs.fontAnswers = {FontChoice{"DejaVu Serif", 16, kFontItalic, 0x008000}};
+        QTest::mouseClick(window.findChild<QWidget *>("cmdChooseNotesFont"), Qt::LeftButton);
     }
     std::printf("%s\n", kReady);
     std::fflush(stdout);
@@ -115,6 +139,10 @@ protected:
         EXPECT_EQ(dialogs.messages[0].caption, "Restore unsaved changes?");
         EXPECT_EQ(window.findChild<QComboBox *>("cboName")->currentText(), name);
         EXPECT_EQ(window.statusPanelText(0), "Record Filename - [New Dog Record 1*]");
+        // A row left open for editing comes back open, and is closed as the user closes it.
+        for (const char *cancel : {"cmdCancelBreedingEdit", "cmdCancelMedicalEdit"})
+            if (QWidget *button = window.findChild<QWidget *>(cancel); button->isEnabled())
+                QTest::mouseClick(button, Qt::LeftButton);
         // Closed without saving: the restored record's file goes with the run.
         dialogs.messageAnswers = {kButtonNo};
         EXPECT_TRUE(window.close());
@@ -130,6 +158,87 @@ TEST_F(SessionTest, KilledTwoSecondsAfterTypingTheTypedTextComesBack)
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(recoveryFiles().size(), 1);
     expectRestoredAtTheNextStart("Rexie");
+}
+
+TEST_F(SessionTest, KilledWhileTypingInARowPageTheBoxesAndTheOpenRowComeBack)
+{
+    const struct {
+        const char *scenario;
+        int page;
+        const char *modeLabel;
+        QString mode;
+        std::vector<std::pair<const char *, QString>> boxes;
+        QString name;
+    } kCases[] = {
+        {"edit-row-typed", TfrmMain::kPageBreeding, "lblAddOrEditBreeding", "Editing Breeding Record #2",
+         {{"cboBred", "2021x"}, {"cboWithWhom", "Max"}, {"cboLitterBornDate", ""}, {"txtPuppies", ""}}, "Rexie"},
+        // Only the boxes hold anything: the record itself is as it was started.
+        {"add-row-typed", TfrmMain::kPageMedical, "lblAddOrEditMedical", "Adding/Deleting Medical Record",
+         {{"cboDA2PLPLUSP", "DA 1"}, {"cboRabies", ""}, {"txtOther", "Ear check"}}, ""},
+    };
+    for (const auto &c : kCases) {
+        QProcess child;
+        startChild(child, c.scenario);
+        QTest::qWait(2000);
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_EQ(recoveryFiles().size(), 1) << c.scenario;
+
+        ScriptedDialogs dialogs;
+        dialogs.messageAnswers = {kButtonRestore};
+        TfrmMain window(folder(), {}, [] { return QDateTime::currentDateTime(); }, dialogs);
+        window.show();
+        QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.scenario;
+        EXPECT_EQ(window.findChild<QComboBox *>("cboName")->currentText(), c.name) << c.scenario;
+        EXPECT_EQ(window.findChild<QTabWidget *>("tcMain")->currentIndex(), c.page) << c.scenario;
+        const bool editing = c.mode.startsWith("Editing");
+        EXPECT_EQ(window.IsEditingRow(TfrmMain::Page(c.page)), editing) << c.scenario;
+        EXPECT_EQ(window.findChild<QLabel *>(c.modeLabel)->text(), c.mode) << c.scenario;
+        for (const auto &[box, text] : c.boxes) {
+            QWidget *widget = window.findChild<QWidget *>(box);
+            const QString shown = qobject_cast<QComboBox *>(widget) ? static_cast<QComboBox *>(widget)->currentText()
+                                                                    : static_cast<QLineEdit *>(widget)->text();
+            EXPECT_EQ(shown, text) << c.scenario << " " << box;
+        }
+        if (editing) {
+            // The open row itself is as it was: the boxes hold a copy, not yet committed.
+            auto *rows = window.findChild<QTreeView *>("lvwBreeding");
+            ASSERT_EQ(rows->model()->rowCount(), 2);
+            EXPECT_EQ(rows->model()->index(1, 0).data().toString(), "2021");
+            // and Edit Record commits the typed copy into that row.
+            QTest::mouseClick(window.findChild<QWidget *>("cmdAddBreedingRecord"), Qt::LeftButton);
+            EXPECT_EQ(rows->model()->index(1, 0).data().toString(), "2021x");
+            EXPECT_EQ(rows->model()->index(1, 1).data().toString(), "Max");
+        }
+        dialogs.messageAnswers = {kButtonNo};
+        EXPECT_TRUE(window.close());
+        ASSERT_TRUE(recoveryFiles().empty());
+    }
+}
+
+TEST_F(SessionTest, KilledAfterOnlyTheNotesLookChangedTheLookComesBack)
+{
+    QProcess child;
+    startChild(child, "notes-style");
+    QTest::qWait(2000);
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_EQ(recoveryFiles().size(), 1);
+
+    ScriptedDialogs dialogs;
+    dialogs.messageAnswers = {kButtonRestore};
+    TfrmMain window(folder(), {}, [] { return QDateTime::currentDateTime(); }, dialogs);
+    window.show();
+    QCoreApplication::sendPostedEvents(&window, QEvent::MetaCall);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const NotesStyle style = window.findChild<NotesEdit *>("txtExtraNotes")->notesStyle();
+    EXPECT_EQ(style.FontName, "DejaVu Serif");
+    EXPECT_EQ(style.FontSize, 16);
+    EXPECT_EQ(style.FontStyle, kFontItalic);
+    EXPECT_EQ(style.FontColor, 0x008000);
+    dialogs.messageAnswers = {kButtonNo};
+    EXPECT_TRUE(window.close());
 }
 
 TEST_F(SessionTest, StopSignalsEndTheProgramWithinASecondWhileARowIsBeingEdited)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace velmaro::testing {
@@ -209,6 +210,52 @@ TEST_F(RecoveryTest, ANewRecordKeepsItsNumberAndTheNextNewCountsOnFromIt)
     EXPECT_EQ(window->DocumentName(), "New Dog Record 4");
 }
 
+TEST_F(RecoveryTest, TwoNewRecordsLeftByTwoCrashedRunsAreToldApartByNameAndTime)
+{
+    // Two copies run at once, each on its "New Dog Record 1": one with a name typed, the other,
+    // a little later, with only a breed; then both die.
+    start();
+    type("cboName", "Rex");
+    ASSERT_TRUE(waitForRecoveryFile());
+    QTest::qWait(1100); // the second copy's change comes at a later second
+    {
+        ScriptedDialogs secondDialogs;
+        auto second = std::make_unique<TfrmMain>(folder(), QStringList(), [this] { return clock; }, secondDialogs);
+        second->show();
+        QCoreApplication::sendPostedEvents(second.get(), QEvent::MetaCall);
+        QTest::keyClicks(second->findChild<QComboBox *>("cboBreed")->lineEdit(), "Beagle");
+        QElapsedTimer waited;
+        waited.start();
+        while ((recoveryFiles().size() < 2 || second->recovery()->pending()) && waited.elapsed() < 3000)
+            QTest::qWait(20);
+        ASSERT_EQ(recoveryFiles().size(), 2);
+    }
+    crash();
+
+    dialogs.messages.clear();
+    dialogs.messageAnswers = {kButtonDiscard, kButtonDiscard};
+    start();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    const QString first = dialogs.messages[0].text;
+    const QString second = dialogs.messages[1].text;
+    EXPECT_NE(first, second);
+    // Newest first; each names its time of change, and the dog's name where one was typed.
+    const QRegularExpression when("last changed on (\\d\\d/\\d\\d/\\d{4} at \\d\\d:\\d\\d:\\d\\d)\\.");
+    const QRegularExpressionMatch newer = when.match(first), older = when.match(second);
+    ASSERT_TRUE(newer.hasMatch()) << first.toStdString();
+    ASSERT_TRUE(older.hasMatch()) << second.toStdString();
+    EXPECT_NE(newer.captured(1), older.captured(1));
+    EXPECT_TRUE(first.startsWith("The dog record \"New Dog Record 1\" has unsaved changes from a run of Velmaro that "
+                                 "did not end normally.\nNo name was typed; it was last changed on "))
+        << first.toStdString();
+    EXPECT_TRUE(second.startsWith("The dog record \"New Dog Record 1\" has unsaved changes from a run of Velmaro that "
+                                  "did not end normally.\nThe dog's name is \"Rex\"; it was last changed on "))
+        << second.toStdString();
+    EXPECT_TRUE(second.endsWith(".\n\nClicking \"Restore\" shows the record with these changes; they are saved when you "
+                                "save the record.\nClicking \"Discard\" deletes these changes."))
+        << second.toStdString();
+}
+
 TEST_F(RecoveryTest, DiscardDeletesTheLeftRecordAndNothingIsOfferedAgain)
 {
     leaveTypedRecordBehind("Rex");
@@ -292,6 +339,44 @@ TEST(RecoveryFileTest, KeepsTheRecordAndAnyNameAndRefusesOtherFiles)
     for (const std::string &bad : {std::string(), std::string("Velmaro recovery 1\n"),
                                    std::string("Velmaro recovery 1\nName\nnot a record"),
                                    recordToXml(state.record)})
+        EXPECT_FALSE(readRecoveryText(bad)) << bad;
+}
+
+TEST(RecoveryFileTest, KeepsTheRowPagesBoxesAndTheTimeOfChangeAndReadsTheFirstVersion)
+{
+    RecoveryState state;
+    state.record.Name = "Rex";
+    state.record.Breeding = {{"2020", "Max", "", "", ""}};
+    state.documentName = "New Dog Record 2";
+    state.changed = QDateTime(QDate(2024, 3, 5), QTime(10, 15, 42, 250), Qt::UTC);
+    // Spaces, percent signs, line breaks and non-ASCII text in the boxes; a row open on one page.
+    state.rowEntries[0] = {0, {"2020 x", "50% Max", "one\ntwo", "Zoë", ""}};
+    state.rowEntries[1] = {-1, {"", "", "", "", ""}};
+    const std::optional<RecoveryState> back = readRecoveryText(recoveryFileText(state));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->record, state.record);
+    EXPECT_EQ(back->documentName, state.documentName);
+    EXPECT_EQ(back->changed, state.changed);
+    EXPECT_EQ(back->rowEntries[0], state.rowEntries[0]);
+    EXPECT_EQ(back->rowEntries[1], state.rowEntries[1]);
+
+    // A file of the first version, which kept the name and the record alone.
+    const std::string first = "Velmaro recovery 1\nRex.dg4\n" + recordToXml(state.record);
+    const std::optional<RecoveryState> old = readRecoveryText(first);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->record, state.record);
+    EXPECT_EQ(old->documentName, "Rex.dg4");
+    EXPECT_FALSE(old->changed.isValid());
+    EXPECT_EQ(old->rowEntries[0].editedRow, -1);
+    EXPECT_TRUE(old->rowEntries[0].boxes.isEmpty());
+
+    // A cut or altered line of the second version is no recovery file.
+    const std::string text = recoveryFileText(state);
+    const std::size_t entry = text.find("entry 0 ");
+    ASSERT_NE(entry, std::string::npos);
+    for (const std::string &bad : {text.substr(0, entry), std::string(text).replace(entry, 7, "entry x"),
+                                   std::string(text).replace(entry, 7, "entry -2"),
+                                   std::string(text).replace(text.find("changed "), 8, "changes ")})
         EXPECT_FALSE(readRecoveryText(bad)) << bad;
 }
 
