@@ -292,6 +292,8 @@ void TfrmMain::connectPages()
                 m_document->removeRows<MedicalRow>(list);
         });
         connect(rows, &RowPage::editModeChanged, this, &TfrmMain::applyEditLock);
+        connect(rows, &RowPage::entryChanged, this, &TfrmMain::followRecovery);
+        connect(rows, &RowPage::editModeChanged, this, &TfrmMain::followRecovery);
         for (QWidget *box : rows->findChildren<QLineEdit *>())
             box->installEventFilter(this);
         if (QComboBox *box = rows->pickListBox())

@@ -244,6 +244,7 @@ private:
 
     // Recovery (TfrmMainRecovery.cpp)
     void startRecovery();
+    void followRecovery();
     // Offers the records that runs which did not end normally left behind.
     void offerRecovery();
     void restoreRecord(const velmaro::RecoveryState &state);

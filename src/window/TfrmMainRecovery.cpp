@@ -52,26 +52,28 @@ void TfrmMain::startRecovery()
         folder += '/';
     m_recovery = new Recovery(folder, [this] { return recoveryState(); }, this);
     // Every change of the record (an undo and a redo included), of the notes' look and of what is
-    // typed in a row page's boxes goes to the recovery file; with none of them unsaved, the file goes.
-    const auto follow = [this] {
-        const DogRecord &record = m_document->record();
-        bool unsaved = m_document->isModified() || !(record.Style == m_document->savedRecord().Style);
+    // typed in a row page's boxes (connected when the pages are made) goes to the recovery file.
+    connect(m_document, &RecordDocument::textValueChanged, this, &TfrmMain::followRecovery);
+    connect(m_document, &RecordDocument::notesChanged, this, &TfrmMain::followRecovery);
+    connect(m_document, &RecordDocument::notesStyleChanged, this, &TfrmMain::followRecovery);
+    connect(m_document, &RecordDocument::rowsChanged, this, &TfrmMain::followRecovery);
+    connect(m_document, &RecordDocument::modifiedChanged, this, &TfrmMain::followRecovery);
+}
+
+// With nothing unsaved left, the recovery file goes.
+void TfrmMain::followRecovery()
+{
+    if (!m_recovery)
+        return;
+    const DogRecord &record = m_document->record();
+    bool unsaved = m_document->isModified() || !(record.Style == m_document->savedRecord().Style);
+    if (pagesMade())
         for (const RowPage *rows : {m_breeding, m_medical})
             unsaved = unsaved || rows->hasEntryTyping();
-        if (unsaved)
-            m_recovery->recordChanged();
-        else
-            m_recovery->recordSettled();
-    };
-    connect(m_document, &RecordDocument::textValueChanged, this, follow);
-    connect(m_document, &RecordDocument::notesChanged, this, follow);
-    connect(m_document, &RecordDocument::notesStyleChanged, this, follow);
-    connect(m_document, &RecordDocument::rowsChanged, this, follow);
-    connect(m_document, &RecordDocument::modifiedChanged, this, follow);
-    for (RowPage *rows : {m_breeding, m_medical}) {
-        connect(rows, &RowPage::entryChanged, this, follow);
-        connect(rows, &RowPage::editModeChanged, this, follow);
-    }
+    if (unsaved)
+        m_recovery->recordChanged();
+    else
+        m_recovery->recordSettled();
 }
 
 RecoveryState TfrmMain::recoveryState() const
@@ -79,9 +81,12 @@ RecoveryState TfrmMain::recoveryState() const
     RecoveryState state;
     state.record = m_document->record();
     state.documentName = m_document->fileName();
-    const RowPage *pages[] = {m_breeding, m_medical};
-    for (std::size_t page = 0; page < state.rowEntries.size(); ++page)
-        state.rowEntries[page] = {pages[page]->editedRow(), pages[page]->entryTexts()};
+    // Pages not made yet hold no typing.
+    if (pagesMade()) {
+        const RowPage *pages[] = {m_breeding, m_medical};
+        for (std::size_t page = 0; page < state.rowEntries.size(); ++page)
+            state.rowEntries[page] = {pages[page]->editedRow(), pages[page]->entryTexts()};
+    }
     return state;
 }
 
@@ -136,7 +141,7 @@ void TfrmMain::restoreRecord(const RecoveryState &state)
     updateEditActions();
     ShowDocumentName();
     // The row pages' boxes as they were typed, a row open for editing open again.
-    RowPage *pages[] = {m_breeding, m_medical};
+    RowPage *pages[] = {breedingPage(), medicalPage()};
     for (std::size_t page = 0; page < state.rowEntries.size(); ++page)
         pages[page]->restoreEntry(state.rowEntries[page].editedRow, state.rowEntries[page].boxes);
     // A page with a row open is in front already; otherwise the page typed in comes to the front.

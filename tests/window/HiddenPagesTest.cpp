@@ -2,6 +2,7 @@
 // after its first frame, or at once when something reaches them sooner. However they come, the
 // window ends up the same as one whose pages were all made at the start: the same controls in the
 // same order, with the same values, captions, pick-lists and preferences.
+#include "window/ListRows.h"
 #include "MainWindowFixture.h"
 
 #include "controls/ReportList.h"
@@ -55,10 +56,10 @@ QStringList windowSnapshot(QWidget *window)
         }
         if (auto *list = qobject_cast<ReportList *>(widget)) {
             line += QString(" grid=%1 rowselect=%2 columns=").arg(list->gridLines()).arg(list->fullRowSelect());
-            for (int i = 0; i < list->columnCount(); ++i)
-                line += list->headerItem()->text(i) + "|";
-            for (int row = 0; row < list->topLevelItemCount(); ++row)
-                line += " row=" + list->topLevelItem(row)->text(0);
+            for (int i = 0; i < list->header()->count(); ++i)
+                line += testing::headerText(list, i) + "|";
+            for (int row = 0; row < testing::rowCount(list); ++row)
+                line += " row=" + testing::cellText(list, row, 0);
         }
         lines << line;
         widget = widget->nextInFocusChain();

@@ -3,6 +3,7 @@
 // the user to save.
 #include "kennel/gui/LitterDialog.h"
 #include "record/RecordFile.h"
+#include "window/ListRows.h"
 #include "window/MainWindowFixture.h"
 
 #include <QAbstractItemView>
@@ -123,7 +124,7 @@ TEST_F(NewLitterTest, UnsavedChangesTakeTheRowAndKeepTheirOwn)
 
     // The row is a change like any other: Undo takes it back, the typing stays.
     pressShortcut(window.get(), QKeySequence("Ctrl+Z"));
-    EXPECT_EQ(list("lvwBreeding")->topLevelItemCount(), 0);
+    EXPECT_EQ(velmaro::testing::rowCount(list("lvwBreeding")), 0);
     EXPECT_EQ(combo("cboColor")->currentText(), "Lemon");
 }
 

@@ -363,7 +363,7 @@ void KennelWindow::buildControls()
     lblMatingCoi->setWordWrap(true);
     auto *matingResult = new QHBoxLayout;
     matingResult->addWidget(lblMatingCoi, 1);
-    cmdWhelpLitter = new QPushButton("Whelp &Litter...", matingBox);
+    cmdWhelpLitter = new QPushButton("&Whelp Litter...", matingBox);
     cmdWhelpLitter->setObjectName("cmdWhelpLitter");
     matingResult->addWidget(cmdWhelpLitter, 0, Qt::AlignTop);
     matingLayout->addLayout(matingResult);
@@ -427,7 +427,8 @@ void KennelWindow::addShortcuts()
         txtKennelFilter->setFocus(Qt::ShortcutFocusReason);
         txtKennelFilter->selectAll(); // typing replaces the filter, as in a browser's find
     });
-    add("actKennelClose", {QKeySequence(Qt::Key_Escape), QKeySequence("Ctrl+W")}, [this] { close(); });
+    // Escape closes the window as it closes a dialog: only when no box (an open list of dogs) took it.
+    add("actKennelClose", {QKeySequence("Ctrl+W")}, [this] { close(); });
     add("actKennelHelp", {QKeySequence(Qt::Key_F1)}, [this] { showHelp(); });
     add("actKennelBack", {QKeySequence("Alt+Left")}, [this] { goBack(); });
     add("actKennelForward", {QKeySequence("Alt+Right")}, [this] { goForward(); });
@@ -1112,6 +1113,15 @@ void KennelWindow::saveLayout()
     m_layout = layout;
     // A layout that cannot be written costs the next run only its place: nothing to ask the user.
     saveWindowLayout(m_layoutFile, layout);
+}
+
+void KennelWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void KennelWindow::closeEvent(QCloseEvent *event)

@@ -76,6 +76,9 @@ protected:
         window = std::make_unique<KennelWindow>(kennelFolder(), temporary.path() + "/data/", dialogs,
                                                 [this](const QString &path) { opened << path; });
         window->show();
+        // As a window the user opens, it is the active one.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 2000));
         waitForScan();
     }
 

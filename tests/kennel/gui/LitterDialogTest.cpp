@@ -62,8 +62,11 @@ protected:
         KennelScan scan = scanKennel(snapshot->folder);
         snapshot->folderReadable = scan.folderReadable;
         snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F");
-        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M");
+        snapshot->sortKeys = kennelSortKeys(snapshot->kennel, snapshot->folder, {KennelColumn::Name});
+        const KennelSortKey &names = snapshot->sortKeys[static_cast<std::size_t>(KennelColumn::Name)];
+        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F", names);
+        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M", names);
+        snapshot->foldedLabels = foldedDogLabels(snapshot->kennel);
         return snapshot;
     }
 
@@ -122,7 +125,7 @@ TEST_F(LitterDialogTest, WhelpedFromTheTestMatingAndListedAtOnce)
     ASSERT_EQ(sire->text(), "Max (M-1)");
     ASSERT_EQ(find<QLineEdit>(&window, "txtMatingDam")->text(), "Molly (F-1)");
     auto *button = find<QPushButton>(&window, "cmdWhelpLitter");
-    EXPECT_EQ(button->text(), "Whelp &Litter...");
+    EXPECT_EQ(button->text(), "&Whelp Litter...");
 
     bool driven = false;
     QTimer::singleShot(0, [&] {

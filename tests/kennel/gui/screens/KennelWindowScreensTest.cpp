@@ -224,7 +224,7 @@ TEST_F(KennelWindowScreensTest, AKeptLayoutThatNoLongerFitsIsFittedAndADamagedOn
         open(layoutFile());
         EXPECT_EQ(window->screen(), small);
         EXPECT_TRUE(area.contains(window->frameGeometry()));
-        expectWhollyShown("cboMatingDam", area);
+        expectWhollyShown("txtMatingDam", area);
         window.reset();
         owner.hide();
     }
