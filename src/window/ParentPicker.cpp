@@ -9,13 +9,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QThread>
 
 namespace velmaro {
 
 namespace {
 
-// The items a box takes from the kennel hold the dog's index here; the pick-list's own hold nothing.
+// The first item a box takes from the kennel is marked here; the pick-list's own items hold nothing.
 constexpr int kKennelDogRole = Qt::UserRole + 21;
 
 QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -125,24 +126,41 @@ void ParentPicker::offerDogs()
     offerDogs(Parent::Sire);
 }
 
+int ParentPicker::firstKennelItem(const QComboBox *box)
+{
+    // Only the first of the kennel's items is marked: the rest follow it to the end.
+    for (int i = box->count() - 1; i >= 0; --i)
+        if (box->itemData(i, kKennelDogRole).isValid())
+            return i;
+    return box->count();
+}
+
 void ParentPicker::offerDogs(Parent parent)
 {
-    const ParentBoxes &pair = boxes(parent);
+    ParentBoxes &pair = boxes(parent);
     const char *sex = parent == Parent::Dam ? "F" : "M";
     for (QComboBox *box : {pair.name, pair.registration}) {
-        // The typed text and the pick-list's entries stay as they are; the kennel's dogs follow them.
+        std::vector<int> &dogs = box == pair.name ? offered(parent).name : offered(parent).registration;
+        // The typed text and the pick-list's entries stay as they are; the kennel's dogs follow them,
+        // put in at once, as a kennel may hold many thousands.
         const QSignalBlocker quiet(box);
         const QString typed = box->currentText();
-        for (int i = box->count() - 1; i >= 0; --i)
-            if (box->itemData(i, kKennelDogRole).isValid())
-                box->removeItem(i);
+        const int first = firstKennelItem(box);
+        if (first < box->count())
+            box->model()->removeRows(first, box->count() - first);
+        dogs.clear();
+        QStringList texts;
         for (int i = 0; i < m_kennel->size(); ++i) {
             const KennelDog &dog = m_kennel->dog(i);
             const std::string &text = box == pair.name ? dog.record.Name : dog.record.Registration;
             if (!hasSex(dog, sex) || linkKey(text).empty())
                 continue;
-            box->addItem(fromUtf8(text));
-            box->setItemData(box->count() - 1, i, kKennelDogRole);
+            texts.append(fromUtf8(text));
+            dogs.push_back(i);
+        }
+        if (!texts.isEmpty()) {
+            box->addItems(texts);
+            box->setItemData(first, true, kKennelDogRole);
         }
         box->setEditText(typed);
     }
@@ -152,10 +170,11 @@ void ParentPicker::offerDogs(Parent parent)
 void ParentPicker::pickedName(Parent parent, int index)
 {
     const ParentBoxes &pair = boxes(parent);
-    const QVariant dog = pair.name->itemData(index, kKennelDogRole);
-    if (!dog.isValid() || dog.toInt() >= m_kennel->size())
+    const std::vector<int> &dogs = offered(parent).name;
+    const int first = firstKennelItem(pair.name);
+    if (index < first || std::size_t(index - first) >= dogs.size())
         return;
-    const QString registration = fromUtf8(m_kennel->dog(dog.toInt()).record.Registration);
+    const QString registration = fromUtf8(m_kennel->dog(dogs[std::size_t(index - first)]).record.Registration);
     if (pair.registration->currentText() != registration)
         pair.registration->setEditText(registration);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -60,11 +61,22 @@ private:
     void takeKennel(std::shared_ptr<const Kennel> kennel);
     void offerDogs(Parent parent);
     void pickedName(Parent parent, int index);
+    // The index of the first item a box takes from the kennel (its count when there is none).
+    static int firstKennelItem(const QComboBox *box);
     void typedRegistration(Parent parent, const QString &registration);
     void showMarker(Parent parent);
 
+    // The dogs a parent's boxes offer after the pick-list's entries, in their order.
+    struct OfferedDogs {
+        std::vector<int> name;
+        std::vector<int> registration;
+    };
+    OfferedDogs &offered(Parent parent) { return parent == Parent::Dam ? m_damOffered : m_sireOffered; }
+
     ParentBoxes m_dam;
     ParentBoxes m_sire;
+    OfferedDogs m_damOffered;
+    OfferedDogs m_sireOffered;
     QString m_cacheFolder;
     QString m_folder;
     std::shared_ptr<const Kennel> m_kennel;
