@@ -402,7 +402,72 @@ std::size_t editDistanceWithin(const std::string &a, const std::string &b, std::
 constexpr std::size_t kNearRegistrationBudget = 20'000'000;
 constexpr std::size_t kMostCandidates = 3;
 
+using HoldersByLength = std::unordered_map<std::size_t, std::vector<int>>;
+
+// The link keys of the index that have one holder, by their length, each length's holders in
+// kennel order.
+HoldersByLength holdersByLength(const std::unordered_map<std::string, int> &index, std::size_t *held = nullptr)
+{
+    HoldersByLength byLength;
+    for (const auto &[known, holder] : index)
+        if (holder != kAmbiguous) {
+            byLength[known.size()].push_back(holder);
+            if (held)
+                ++*held;
+        }
+    for (auto &[length, holders] : byLength)
+        std::sort(holders.begin(), holders.end());
+    return byLength;
+}
+
+// The holders whose key (keyOf) is nearest to key, at most two edits away; only those at the
+// nearest distance, as a key one edit away says more than any two edits away.
+template <typename KeyOf>
+std::vector<int> nearestHolders(const std::string &key, const HoldersByLength &byLength, KeyOf keyOf,
+                                std::size_t &comparisons)
+{
+    std::vector<std::pair<std::size_t, int>> scored;
+    for (std::size_t length = key.size() > 2 ? key.size() - 2 : 0; length <= key.size() + 2; ++length) {
+        const auto bucket = byLength.find(length);
+        if (bucket == byLength.end())
+            continue;
+        for (int holder : bucket->second) {
+            ++comparisons;
+            const std::size_t distance = editDistanceWithin(key, keyOf(holder), 2);
+            if (distance <= 2)
+                scored.emplace_back(distance, holder);
+        }
+    }
+    std::sort(scored.begin(), scored.end());
+    std::vector<int> found;
+    for (std::size_t i = 0; i < scored.size() && i < kMostCandidates && scored[i].first == scored[0].first; ++i)
+        found.push_back(scored[i].second);
+    return found;
+}
+
 } // namespace
+
+std::vector<int> Kennel::closestDogs(const std::string &registration, const std::string &name) const
+{
+    std::vector<int> found;
+    std::size_t comparisons = 0;
+    const std::string registrationKey = linkKey(registration);
+    const std::string nameKey = linkKey(name);
+    if (!registrationKey.empty())
+        found = nearestHolders(registrationKey, holdersByLength(m_byRegistration),
+                               [this](int holder) { return linkKey(dog(holder).record.Registration); }, comparisons);
+    if (!nameKey.empty()) {
+        const auto named = m_byName.find(nameKey);
+        if (named != m_byName.end() && named->second != kAmbiguous) {
+            if (std::find(found.begin(), found.end(), named->second) == found.end())
+                found.push_back(named->second);
+        } else if (found.empty()) {
+            found = nearestHolders(nameKey, holdersByLength(m_byName),
+                                   [this](int holder) { return linkKey(dog(holder).record.Name); }, comparisons);
+        }
+    }
+    return found;
+}
 
 // A parent given by a registration or name that no dog has is an animal of its own (an outside
 // stud dog named by several litters is one sire to all of them), and a problem for each dog that
@@ -429,7 +494,7 @@ void Kennel::findUnknownParents()
 
     // Registrations by length, for the near-miss candidates; gathered when the first unknown
     // registration is met, so a kennel whose every parent is found never walks the index.
-    std::unordered_map<std::size_t, std::vector<int>> byLength;
+    HoldersByLength byLength;
     std::size_t registered = 0;
     bool lengthsGathered = false;
     std::unordered_map<std::string, std::vector<int>> nearCache;
@@ -440,33 +505,13 @@ void Kennel::findUnknownParents()
             return cached->second;
         if (!lengthsGathered) {
             lengthsGathered = true;
-            for (const auto &[known, holder] : m_byRegistration)
-                if (holder != kAmbiguous) {
-                    byLength[known.size()].push_back(holder);
-                    ++registered;
-                }
-            for (auto &[length, holders] : byLength)
-                std::sort(holders.begin(), holders.end());
+            byLength = holdersByLength(m_byRegistration, &registered);
         }
         std::vector<int> &found = nearCache[key];
         if (comparisons + registered > kNearRegistrationBudget)
             return found;
-        std::vector<std::pair<std::size_t, int>> scored;
-        for (std::size_t length = key.size() > 2 ? key.size() - 2 : 0; length <= key.size() + 2; ++length) {
-            const auto bucket = byLength.find(length);
-            if (bucket == byLength.end())
-                continue;
-            for (int holder : bucket->second) {
-                ++comparisons;
-                const std::size_t distance = editDistanceWithin(key, linkKey(dog(holder).record.Registration), 2);
-                if (distance <= 2)
-                    scored.emplace_back(distance, holder);
-            }
-        }
-        // Only the nearest: a registration one edit away says more than any two edits away.
-        std::sort(scored.begin(), scored.end());
-        for (std::size_t i = 0; i < scored.size() && i < kMostCandidates && scored[i].first == scored[0].first; ++i)
-            found.push_back(scored[i].second);
+        found = nearestHolders(key, byLength, [this](int holder) { return linkKey(dog(holder).record.Registration); },
+                               comparisons);
         return found;
     };
 

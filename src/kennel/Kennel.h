@@ -90,6 +90,11 @@ public:
     // A parent given this way links no dog because several dogs have the registration (or, without
     // one, the name).
     bool isAmbiguousParent(const std::string &registration, const std::string &name) const;
+    // The dogs a parent given this way may have been meant to be, the nearest first: the readable
+    // dogs whose registration is fewest edits (at most two) from it, then the dog of that name (or,
+    // when no registration came near and no dog has the name, those whose name is nearest). The
+    // same search offers the candidates of an unknown parent.
+    std::vector<int> closestDogs(const std::string &registration, const std::string &name) const;
     // The dog read from this file (full path as scanned), or kNoDog.
     int findByFile(const std::string &file) const;
 

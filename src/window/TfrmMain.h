@@ -34,6 +34,7 @@ namespace velmaro {
 class ComboDataEditor;
 class KennelWindow;
 struct OpenDamRecord;
+class ParentPicker;
 class NotesEdit;
 class PreferencesPage;
 class RecordDocument;
@@ -128,6 +129,8 @@ public:
     TfrmAbout *aboutBox() const { return m_about; }
     TfrmConvert *convertDialog() const { return m_convert; }
     velmaro::KennelWindow *kennelWindow() const { return m_kennel; }
+    // The kennel's dogs in the Dam and Sire boxes: made just after the first frame (TfrmMainParents.cpp).
+    velmaro::ParentPicker *parentPicker() const { return m_parentPicker; }
     // Opens a record chosen outside the Open dialog, through the same unsaved-changes question.
     void OpenDogRecordAsking(const QString &path);
     QTimer *dateTimer() const { return m_dateTimer; }
@@ -305,6 +308,13 @@ private:
     TfrmAbout *m_about = nullptr;
     TfrmConvert *m_convert = nullptr;
     velmaro::KennelWindow *m_kennel = nullptr; // made when first asked for
+    velmaro::ParentPicker *m_parentPicker = nullptr;
+    void startParentPicker();
+    QString parentKennelFolder() const;
+    // Reads the parents' kennel again when its folder is another one, or always after a save.
+    void followParentKennel(bool saved);
+    // A parent's pick-list was loaded again: its boxes take the kennel's dogs after it again.
+    void offerParentDogs();
     velmaro::Recovery *m_recovery = nullptr;
 
     // Main page: a box for each text value of the record, in the order of the record's field table,

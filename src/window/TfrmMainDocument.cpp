@@ -173,6 +173,7 @@ bool TfrmMain::SaveRecordFile(const QString &path)
     }
     m_markHidden = false;
     m_document->markSaved(path);
+    followParentKennel(true);
     ShowDocumentName();
     return true;
 }
@@ -212,6 +213,7 @@ void TfrmMain::resetDocument(const QString &fileName)
 void TfrmMain::ShowDocumentName()
 {
     m_panels[0]->setText("Record Filename - [" + documentFileName() + "]");
+    followParentKennel(false);
 }
 
 void TfrmMain::hideMark()
@@ -438,12 +440,14 @@ void TfrmMain::LoadComboList(int listId)
     case kDams:
         appendPickList(cboDamName, names);
         appendPickList(cboDamRegistration, registrations);
+        offerParentDogs();
         break;
     case kFemaleNames:
     case kMaleNames: appendPickList(cboName, names); break;
     case kSires:
         appendPickList(cboSireName, names);
         appendPickList(cboSireRegistration, registrations);
+        offerParentDogs();
         break;
     case kWithWhomFemales:
     case kWithWhomMales:

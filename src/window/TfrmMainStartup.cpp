@@ -114,6 +114,7 @@ bool TfrmMain::event(QEvent *event)
         m_iconSet = true;
         QTimer::singleShot(0, this, &TfrmMain::ensurePages);
         QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
+        QTimer::singleShot(0, this, &TfrmMain::startParentPicker);
     }
     return handled;
 }

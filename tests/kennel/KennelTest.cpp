@@ -278,3 +278,41 @@ TEST(KennelLinks, ParentWithoutARecordIsOneAnimalForAllItsOffspring)
     for (const KennelProblem &problem : kennel.problems())
         EXPECT_EQ(problem.kind, KennelProblemKind::UnknownParent);
 }
+
+TEST(KennelLinks, ClosestDogsToAParentTheKennelDoesNotHave)
+{
+    KennelDog bella = kennelDog("Bella", "F");
+    bella.record.Registration = "AB-1234";
+    KennelDog bonny = kennelDog("Bonny", "F");
+    bonny.record.Registration = "AB-5599";
+    KennelDog rex = kennelDog("Rex", "M");
+    rex.record.Registration = "RX-77";
+    KennelDog twinA = kennelDog("Twin", "F");
+    KennelDog twinB = kennelDog("Twin", "F");
+    twinA.record.Registration = "T-1";
+    twinB.record.Registration = "T-2";
+    const Kennel kennel({bella, bonny, rex, twinA, twinB});
+
+    const struct {
+        const char *registration;
+        const char *name;
+        std::vector<std::string> closest; // names, nearest first
+    } kCases[] = {
+        {"AB-1235", "", {"Bella"}},          // one edit from Bella, more from Bonny
+        {"ab-1243", "", {"Bella"}},          // letter case does not count; two swapped: two edits
+        {"QQ-9", "", {}},                    // too far from every registration
+        {"QQQ-555", "Rex", {"Rex"}},         // no registration near: the dog of that name
+        {"AB-1235", "Rex", {"Bella", "Rex"}}, // both, the registration's first
+        {"", "Belle", {"Bella"}},            // a name one edit off
+        {"", "Bxxxx", {}},                   // no name near
+        {"", "Twin", {}},                    // a name several dogs share points at none
+        {"", "", {}},
+        {"NA", "", {}},                      // "NA" is no registration
+    };
+    for (const auto &c : kCases) {
+        std::vector<std::string> names;
+        for (int dog : kennel.closestDogs(c.registration, c.name))
+            names.push_back(kennel.dog(dog).record.Name);
+        EXPECT_EQ(names, c.closest) << c.registration << " / " << c.name;
+    }
+}

@@ -108,8 +108,13 @@ TEST_F(PickListEditorTest, ASavedListReachesOnlyTheBoxesShowingItForTheSex)
             for (const char *box : kFedBoxes) {
                 QStringList expected = before[box];
                 const bool shown = std::find(c.boxes.begin(), c.boxes.end(), std::string(box)) != c.boxes.end();
+                // The record saved in the folder is a dog of its kennel, which the parent boxes
+                // offer after their list's entries.
+                const bool parentName = std::string(box) == "cboDamName" || std::string(box) == "cboSireName";
+                const qsizetype kennelDogs = parentName ? expected.indexOf("Rex") : -1;
                 if (reaches && shown)
-                    expected << (QByteArray(box).endsWith("Registration") ? QString("R-new") : entry);
+                    expected.insert(kennelDogs >= 0 ? kennelDogs : expected.size(),
+                                    QByteArray(box).endsWith("Registration") ? QString("R-new") : entry);
                 EXPECT_EQ(comboItems(box), expected) << where << ": " << box;
             }
             // The list is in its file either way, and the record's texts and state are untouched.
