@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -98,8 +99,11 @@ protected:
         ASSERT_TRUE(saveRecordFile(path("Bella.dg4").toStdString(), bella).ok());
     }
 
+    // Once the window is drawn and what comes after its first frame (the kennel's parent markers) is there.
     std::string settledSnapshot()
     {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->findChild<QLabel *>("lblSireNotInKennel") != nullptr; }));
         QCoreApplication::processEvents();
         return windowSnapshot(window.get()).join('\n').toStdString();
     }
