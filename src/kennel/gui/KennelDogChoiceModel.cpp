@@ -47,6 +47,17 @@ std::vector<std::string> foldedDogLabels(const Kennel &kennel)
     return labels;
 }
 
+void prepareDogChoices(KennelSnapshot &snapshot, std::vector<KennelColumn> keyColumns)
+{
+    if (std::find(keyColumns.begin(), keyColumns.end(), KennelColumn::Name) == keyColumns.end())
+        keyColumns.push_back(KennelColumn::Name);
+    snapshot.sortKeys = kennelSortKeys(snapshot.kennel, snapshot.folder, keyColumns);
+    const KennelSortKey &names = snapshot.sortKeys[static_cast<std::size_t>(KennelColumn::Name)];
+    snapshot.sires = matingChoiceOrder(snapshot.kennel, "F", names);
+    snapshot.dams = matingChoiceOrder(snapshot.kennel, "M", names);
+    snapshot.foldedLabels = foldedDogLabels(snapshot.kennel);
+}
+
 void KennelDogChoiceModel::setDogs(std::shared_ptr<const KennelSnapshot> snapshot, const std::vector<int> *order)
 {
     beginResetModel();

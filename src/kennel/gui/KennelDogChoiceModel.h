@@ -25,6 +25,9 @@ std::vector<int> matingChoiceOrder(const Kennel &kennel, const std::string &excl
 
 // Every dog's label, folded as the filter folds, for finding a dog by any part of it.
 std::vector<std::string> foldedDogLabels(const Kennel &kennel);
+// Makes what the boxes that choose a dog need of a new snapshot: the sort keys of the columns given
+// (the names' always), the sires' and dams' orders and the folded labels.
+void prepareDogChoices(KennelSnapshot &snapshot, std::vector<KennelColumn> keyColumns);
 
 class KennelDogChoiceModel : public QAbstractListModel {
     Q_OBJECT

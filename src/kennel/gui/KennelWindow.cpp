@@ -507,11 +507,7 @@ void KennelWindow::startScan()
         snapshot->folderReadable = scan.folderReadable;
         snapshot->filter.setDogs(scan.dogs, folder);
         snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-        snapshot->sortKeys = kennelSortKeys(snapshot->kennel, folder, firstKeys);
-        const KennelSortKey &names = snapshot->sortKeys[static_cast<std::size_t>(KennelColumn::Name)];
-        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F", names);
-        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M", names);
-        snapshot->foldedLabels = foldedDogLabels(snapshot->kennel);
+        prepareDogChoices(*snapshot, firstKeys);
         if (snapshot->folderReadable) {
             // Finding the sub-folders reads every entry of a folder of many records: it is done here.
             snapshot->watchedFolders << folderName;

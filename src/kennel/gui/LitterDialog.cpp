@@ -73,11 +73,7 @@ LitterDialog::LitterDialog(const std::string &damFile, const std::string &cacheF
         snapshot->folder = folder;
         snapshot->folderReadable = scan.folderReadable;
         snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-        snapshot->sortKeys = kennelSortKeys(snapshot->kennel, folder, {KennelColumn::Name});
-        const KennelSortKey &names = snapshot->sortKeys[static_cast<std::size_t>(KennelColumn::Name)];
-        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F", names);
-        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M", names);
-        snapshot->foldedLabels = foldedDogLabels(snapshot->kennel);
+        prepareDogChoices(*snapshot, {KennelColumn::Name});
         int dam = kNoDog;
         for (int i = 0; i < snapshot->kennel.size() && dam == kNoDog; ++i)
             if (sameFile(snapshot->kennel.dog(i).file, damFile))

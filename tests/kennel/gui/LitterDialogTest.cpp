@@ -62,11 +62,7 @@ protected:
         KennelScan scan = scanKennel(snapshot->folder);
         snapshot->folderReadable = scan.folderReadable;
         snapshot->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-        snapshot->sortKeys = kennelSortKeys(snapshot->kennel, snapshot->folder, {KennelColumn::Name});
-        const KennelSortKey &names = snapshot->sortKeys[static_cast<std::size_t>(KennelColumn::Name)];
-        snapshot->sires = matingChoiceOrder(snapshot->kennel, "F", names);
-        snapshot->dams = matingChoiceOrder(snapshot->kennel, "M", names);
-        snapshot->foldedLabels = foldedDogLabels(snapshot->kennel);
+        prepareDogChoices(*snapshot, {});
         return snapshot;
     }
 
