@@ -18,6 +18,26 @@ int runPedigree(const Arguments &args);
 int runMating(const Arguments &args);
 int runLitter(const Arguments &args);
 
+// A message as it may go to a terminal: control characters (which could retitle or recolour it)
+// written as \xNN.
+inline std::string forTerminal(const std::string &text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;

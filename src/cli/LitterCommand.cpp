@@ -114,7 +114,7 @@ int runLitter(const Arguments &args)
     LitterArguments a;
     std::string error;
     if (!parseLitterArguments(args, a, error)) {
-        std::cerr << "velmaro-cli litter: " << error << '\n' << kLitterUsage;
+        std::cerr << "velmaro-cli litter: " << forTerminal(error) << '\n' << kLitterUsage;
         return kExitUsage;
     }
     const std::string folder = oneSpelling(a.words[0]);
@@ -122,7 +122,7 @@ int runLitter(const Arguments &args)
     options.cacheFolder = a.cache;
     KennelScan scan = scanKennel(folder, options);
     if (!scan.folderReadable) {
-        std::cerr << "velmaro-cli litter: " << a.words[0] << ": the folder cannot be read\n";
+        std::cerr << "velmaro-cli litter: " << forTerminal(a.words[0]) << ": the folder cannot be read\n";
         return kExitFailed;
     }
     const Kennel kennel(std::move(scan.dogs), scan.unreadableFolders);
@@ -130,7 +130,7 @@ int runLitter(const Arguments &args)
     const DogLookup dam = findKennelDog(kennel, folder, a.words[2]);
     for (const DogLookup *parent : {&sire, &dam})
         if (parent->dog == kNoDog) {
-            std::cerr << "velmaro-cli litter: " << (parent == &sire ? "sire " : "dam ") << parent->problem << '\n'
+            std::cerr << "velmaro-cli litter: " << (parent == &sire ? "sire " : "dam ") << forTerminal(parent->problem) << '\n'
                       << kNothingWritten;
             return kExitFailed;
         }
@@ -138,7 +138,7 @@ int runLitter(const Arguments &args)
     const LitterPlan plan = planLitter(kennel, folder, sire.dog, dam.dog, *a.born, a.pups);
     if (!plan.ok()) {
         for (const std::string &refusal : plan.refusals)
-            std::cerr << "velmaro-cli litter: " << refusal << '\n';
+            std::cerr << "velmaro-cli litter: " << forTerminal(refusal) << '\n';
         std::cerr << kNothingWritten;
         return kExitFailed;
     }
@@ -166,7 +166,7 @@ int runLitter(const Arguments &args)
         out["failure"] = {{"file", relativeFilePath(result.failedFile, folder)}, {"reason", result.failure.detail}};
     std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
     if (!result.ok()) {
-        std::cerr << "velmaro-cli litter: " << litterReport(plan, result) << '\n';
+        std::cerr << "velmaro-cli litter: " << forTerminal(litterReport(plan, result)) << '\n';
         return kExitFailed;
     }
     return kExitOk;

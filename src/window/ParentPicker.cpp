@@ -2,15 +2,18 @@
 #include "window/ParentPicker.h"
 
 #include "kennel/KennelScan.h"
+#include "kennel/gui/KennelTableModel.h"
 #include "platform/gui/NativePath.h"
 #include "record/RecordFields.h"
 
+#include <QCollator>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 
 namespace velmaro {
 
@@ -64,9 +67,11 @@ void ParentPicker::connectBoxes(Parent parent)
     connect(pair.name, &QComboBox::activated, this, [this, parent](int index) { pickedName(parent, index); });
     connect(pair.registration, &QComboBox::activated, this,
             [this, parent](int index) { typedRegistration(parent, boxes(parent).registration->itemText(index)); });
+    // A typed registration is taken when the box is left (or Enter pressed): while it is typed, a
+    // shorter registration on the way to it may be another dog's.
     if (QLineEdit *edit = pair.registration->lineEdit())
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, parent](const QString &text) { typedRegistration(parent, text); });
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, parent, edit] { typedRegistration(parent, edit->text()); });
     // The marker follows every change, a record opened included.
     connect(pair.name, &QComboBox::editTextChanged, this, [this, parent] { showMarker(parent); });
     connect(pair.registration, &QComboBox::editTextChanged, this, [this, parent] { showMarker(parent); });
@@ -149,14 +154,22 @@ void ParentPicker::offerDogs(Parent parent)
         if (first < box->count())
             box->model()->removeRows(first, box->count() - first);
         dogs.clear();
-        QStringList texts;
+        std::vector<std::pair<QString, int>> found;
         for (int i = 0; i < m_kennel->size(); ++i) {
             const KennelDog &dog = m_kennel->dog(i);
             const std::string &text = box == pair.name ? dog.record.Name : dog.record.Registration;
             if (!hasSex(dog, sex) || linkKey(text).empty())
                 continue;
-            texts.append(fromUtf8(text));
-            dogs.push_back(i);
+            found.emplace_back(fromUtf8(text), i);
+        }
+        // In the order of the user's language, as the Kennel window lists them.
+        const QCollator collator = kennelCollator();
+        std::stable_sort(found.begin(), found.end(),
+                         [&collator](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
+        QStringList texts;
+        for (const auto &[text, dog] : found) {
+            texts.append(text);
+            dogs.push_back(dog);
         }
         if (!texts.isEmpty()) {
             box->addItems(texts);
@@ -195,13 +208,17 @@ QString ParentPicker::markerText(const Kennel &kennel, const QString &registrati
     const std::string givenRegistration = registration.toStdString();
     const std::string givenName = name.toStdString();
     const bool byRegistration = !linkKey(givenRegistration).empty();
-    if (!byRegistration && linkKey(givenName).empty())
-        return {};
-    if ((byRegistration ? kennel.findByRegistration(givenRegistration) : kennel.findByName(givenName)) != kNoDog
-        || kennel.isAmbiguousParent(givenRegistration, givenName))
+    const bool byName = !linkKey(givenName).empty();
+    // Each value given must name a dog: a right registration does not make a mistyped name right.
+    const bool registrationKnown = !byRegistration || kennel.findByRegistration(givenRegistration) != kNoDog
+                                   || kennel.isAmbiguousParent(givenRegistration, std::string());
+    const bool nameKnown = !byName || kennel.findByName(givenName) != kNoDog
+                           || kennel.isAmbiguousParent(std::string(), givenName);
+    if (registrationKnown && nameKnown)
         return {};
     QString text = kNotInKennelText;
-    const std::vector<int> closest = kennel.closestDogs(givenRegistration, givenName);
+    const std::vector<int> closest = registrationKnown ? kennel.closestDogs(std::string(), givenName)
+                                                       : kennel.closestDogs(givenRegistration, givenName);
     if (!closest.empty()) {
         const DogRecord &dog = kennel.dog(closest.front()).record;
         text += " (closest: " + fromUtf8(dog.Name);

@@ -111,6 +111,9 @@ TEST(CliLitter, BadUsageAndRefusalsWriteNothing)
          "velmaro-cli litter: Pup 1 (\"max\"): \"Max.dg4\" already exists in the kennel folder; give the pup another "
          "name"},
         {{"Max", "Bella", "--born", "03/07/2024", "--pup", "girls:F"}, 1, ""}, // a folder without the extension is no clash
+        // A name that would retitle or recolour the terminal is refused and shown harmless.
+        {{"Max", "Bella", "--born", "03/07/2024", "--pup", "\x1b]0;owned\x07X:M"}, 1,
+         "velmaro-cli litter: Pup 1 (\"\\x1B]0;owned\\x07X\"): the name holds a control character"},
     };
     for (const auto &c : kCases) {
         TempFolder dir;

@@ -99,6 +99,7 @@ protected:
 TEST_F(ParentPickerTest, BoxesOfferTheKennelsFemalesAndMalesAfterTheirPickLists)
 {
     writeKennel();
+    writeDog("\xc3\x85sa", "F", "REG050"); // with the A's, as people read
     seedParentLists();
     start();
     // Nothing of the kennel is read before the window has been drawn once.
@@ -106,8 +107,8 @@ TEST_F(ParentPickerTest, BoxesOfferTheKennelsFemalesAndMalesAfterTheirPickLists)
     setBox("txtPrefInitialOpenSaveDialogPath", dogs());
     waitForKennel(dogs());
 
-    EXPECT_EQ(comboItems("cboDamName"), QStringList({"Queen", "Duchess", "Bella", "Daisy"}));
-    EXPECT_EQ(comboItems("cboDamRegistration"), QStringList({"Q-1", "D-1", "REG123", "REG200"}));
+    EXPECT_EQ(comboItems("cboDamName"), QStringList({"Queen", "Duchess", QString::fromUtf8("\u00c5sa"), "Bella", "Daisy"}));
+    EXPECT_EQ(comboItems("cboDamRegistration"), QStringList({"Q-1", "D-1", "REG050", "REG123", "REG200"}));
     EXPECT_EQ(comboItems("cboSireName"), QStringList({"King", "Max", "Rex"}));
     // A dog without a registration has none to offer.
     EXPECT_EQ(comboItems("cboSireRegistration"), QStringList({"K-1", "REG900"}));
@@ -134,15 +135,18 @@ TEST_F(ParentPickerTest, PickingADogFillsItsRegistrationAndTypingARegistrationFi
         {true, "cboSireRegistration", "REG900", "cboSireName", "Someone", "Max"},
         {true, "cboDamRegistration", "reg200", "cboDamName", "", "Daisy"}, // letter case does not count
         {true, "cboDamRegistration", "REG12", "cboDamName", "Kept", "Kept"},  // no dog has it
+        // On the way to REG2001 the box held REG200, Daisy's: only what is left in the box counts.
+        {true, "cboDamRegistration", "REG2001", "cboDamName", "Kept", "Kept"},
         // A pick-list entry is no dog: the other box stays as it was.
         {false, "cboDamName", "Queen", "cboDamRegistration", "X-9", "X-9"},
     };
     for (const auto &c : kCases) {
         const std::string where = std::string(c.box) + " " + c.text;
         retype(c.other, c.otherBefore);
-        if (c.typed)
+        if (c.typed) {
             retype(c.box, c.text);
-        else
+            QTest::keyClick(combo(c.box)->lineEdit(), Qt::Key_Return); // Enter (or leaving the box) takes it
+        } else
             pick(c.box, c.text);
         EXPECT_EQ(combo(c.box)->currentText(), c.text) << where;
         EXPECT_EQ(combo(c.other)->currentText(), c.otherAfter) << where;
@@ -172,6 +176,8 @@ TEST_F(ParentPickerTest, AParentTheKennelDoesNotHaveIsMarkedWithTheClosestDog)
         const char *expected; // "" for no marker
     } kCases[] = {
         {"cboDamName", "Bela", "cboDamRegistration", "", "lblDamNotInKennel", "not in the kennel (closest: Bella, REG123)"},
+        // A right registration does not make a mistyped name right.
+        {"cboDamName", "Bela", "cboDamRegistration", "REG123", "lblDamNotInKennel", "not in the kennel (closest: Bella, REG123)"},
         {"cboDamName", "", "cboDamRegistration", "REG124", "lblDamNotInKennel", "not in the kennel (closest: Bella, REG123)"},
         {"cboDamName", "Zzzzzz", "cboDamRegistration", "", "lblDamNotInKennel", "not in the kennel"},
         {"cboDamName", "bella", "cboDamRegistration", "", "lblDamNotInKennel", ""},

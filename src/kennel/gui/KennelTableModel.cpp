@@ -14,12 +14,10 @@
 
 namespace velmaro {
 
-namespace {
-
 // Texts in the order of the user's language. The C locale has no order of its own beyond the
 // character codes, which would put "Åsa" after "Zora": there the common order of the Latin letters
 // is taken, which every European language but a few Nordic ones shares.
-QCollator listCollator()
+QCollator kennelCollator()
 {
     QLocale locale;
     if (locale.language() == QLocale::C)
@@ -29,6 +27,8 @@ QCollator listCollator()
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
 }
+
+namespace {
 
 bool isFigureColumn(int column)
 {
@@ -128,7 +128,7 @@ std::vector<KennelSortKey> kennelSortKeys(const Kennel &kennel, const std::strin
     // The columns share out over the cores; each worker has a collator of its own.
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        const QCollator collator = listCollator();
+        const QCollator collator = kennelCollator();
         std::vector<std::string> cells(static_cast<std::size_t>(kennel.size()));
         for (std::size_t i; (i = next++) < columns.size();) {
             const KennelColumn column = columns[i];

@@ -8,6 +8,7 @@
 #include "kennel/KennelFilter.h"
 #include "kennel/Pedigree.h"
 
+#include <QCollator>
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <memory>
@@ -52,6 +53,10 @@ struct KennelLaterColumns {
 // empty): names and other texts in the order of the user's language (a letter with an accent beside
 // the letter, numbers within a text by their value, letter case only when all else is equal), dates
 // by the day they name. Made off the window's thread.
+// Texts in the order of the user's language (the common Latin order under the C locale), digits by
+// their value, letter case aside.
+QCollator kennelCollator();
+
 std::vector<KennelSortKey> kennelSortKeys(const Kennel &kennel, const std::string &folder,
                                           const std::vector<KennelColumn> &columns);
 // The figures with their sort keys (larger figures later, unreadable dogs, which have none, after

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velmaro {
 
@@ -243,8 +244,16 @@ int LitterDialog::chosenSire() const
     int row = cboLitterSire->currentIndex();
     if (row < 0 || cboLitterSire->itemText(row) != typed)
         row = cboLitterSire->findText(typed, Qt::MatchFixedString);
-    if (row < 0)
-        return kNoDog;
+    if (row < 0) {
+        // Typed rather than picked: a male of the kennel by his registration or his name.
+        const Kennel &kennel = m_snapshot->kennel;
+        const std::string given = typed.trimmed().toStdString();
+        int dog = kennel.findByRegistration(given);
+        if (dog == kNoDog)
+            dog = kennel.findByName(given);
+        const std::vector<int> &sires = m_snapshot->sires;
+        return std::find(sires.begin(), sires.end(), dog) != sires.end() ? dog : kNoDog;
+    }
     return m_snapshot->kennel.findByFile(nativePath(cboLitterSire->itemData(row, Qt::UserRole).toString()));
 }
 

@@ -235,6 +235,26 @@ TEST_F(LitterDialogTest, RefusalsAreShownAndNothingIsWritten)
     EXPECT_EQ(listing(), before);
 }
 
+TEST_F(LitterDialogTest, TheSireTypedWholeByHisNameIsTaken)
+{
+    writeKennel();
+    LitterDialog dialog(file("Molly.dg4"), {}, dialogs, {}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.ready(); }, 10000));
+    auto *sire = find<QComboBox>(&dialog, "cboLitterSire");
+    sire->setFocus();
+    QTest::keyClicks(sire->lineEdit(), "Rex");
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_EQ(sire->currentText(), "Rex");
+    typeDate(&dialog, "12312023");
+    fillPup(&dialog, 1, "Solo", Qt::Key_M);
+    QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterOk"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Litter Written - Velmaro") << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(readRecordFile(file("Solo.dg4")).record.SireRegistration, "R-1");
+}
+
 TEST_F(LitterDialogTest, TheSireIsFoundByTypingPartOfItsName)
 {
     writeKennel();
