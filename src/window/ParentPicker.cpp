@@ -3,6 +3,7 @@
 
 #include "kennel/KennelScan.h"
 #include "kennel/gui/KennelTableModel.h"
+#include "platform/FileSystem.h"
 #include "platform/gui/NativePath.h"
 #include "record/RecordFields.h"
 
@@ -203,7 +204,8 @@ void ParentPicker::typedRegistration(Parent parent, const QString &registration)
         pair.name->setEditText(name);
 }
 
-QString ParentPicker::markerText(const Kennel &kennel, const QString &registration, const QString &name)
+QString ParentPicker::markerText(const Kennel &kennel, const QString &registration, const QString &name,
+                                 const std::string &ownFile)
 {
     const std::string givenRegistration = registration.toStdString();
     const std::string givenName = name.toStdString();
@@ -217,8 +219,12 @@ QString ParentPicker::markerText(const Kennel &kennel, const QString &registrati
     if (registrationKnown && nameKnown)
         return {};
     QString text = kNotInKennelText;
-    const std::vector<int> closest = registrationKnown ? kennel.closestDogs(std::string(), givenName)
-                                                       : kennel.closestDogs(givenRegistration, givenName);
+    std::vector<int> closest = registrationKnown ? kennel.closestDogs(std::string(), givenName)
+                                                 : kennel.closestDogs(givenRegistration, givenName);
+    if (!ownFile.empty())
+        closest.erase(std::remove_if(closest.begin(), closest.end(),
+                                     [&](int dog) { return sameFile(kennel.dog(dog).file, ownFile); }),
+                      closest.end());
     if (!closest.empty()) {
         const DogRecord &dog = kennel.dog(closest.front()).record;
         text += " (closest: " + fromUtf8(dog.Name);
@@ -235,7 +241,8 @@ void ParentPicker::showMarker(Parent parent)
     // Without a kennel there is nothing to compare with: no folder, or one that has no dog.
     const QString text = m_kennel->size() == 0
                              ? QString()
-                             : markerText(*m_kennel, pair.registration->currentText(), pair.name->currentText());
+                             : markerText(*m_kennel, pair.registration->currentText(), pair.name->currentText(),
+                                          m_ownFile ? nativePath(m_ownFile()) : std::string());
     pair.marker->setToolTip(text);
     pair.marker->setText(pair.marker->fontMetrics().elidedText(text, Qt::ElideRight, pair.marker->width()));
     pair.marker->setVisible(!text.isEmpty());

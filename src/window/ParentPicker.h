@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,8 +48,13 @@ public:
     // The pick-list of a parent was loaded again: its boxes take the kennel's dogs after it again.
     void offerDogs();
 
-    // The marker's text for a parent given this way ("" when it is a dog of the kennel or not given).
-    static QString markerText(const Kennel &kennel, const QString &registration, const QString &name);
+    // The record shown (its file, "" for a new one): a dog is never offered as its own closest parent.
+    void setOwnFile(std::function<QString()> ownFile) { m_ownFile = std::move(ownFile); }
+
+    // The marker's text for a parent given this way ("" when it is a dog of the kennel or not given);
+    // the dog of ownFile is never named as the closest.
+    static QString markerText(const Kennel &kennel, const QString &registration, const QString &name,
+                              const std::string &ownFile = std::string());
 
 signals:
     // A read of the kennel is over and the boxes offer its dogs.
@@ -78,6 +84,7 @@ private:
     OfferedDogs m_damOffered;
     OfferedDogs m_sireOffered;
     QString m_cacheFolder;
+    std::function<QString()> m_ownFile;
     QString m_folder;
     std::shared_ptr<const Kennel> m_kennel;
     std::shared_ptr<std::atomic<bool>> m_cancel;

@@ -22,6 +22,7 @@ void TfrmMain::startParentPicker()
     m_parentPicker = new ParentPicker({cboDamName, cboDamRegistration, "lblDamNotInKennel"},
                                       {cboSireName, cboSireRegistration, "lblSireNotInKennel"},
                                       pathFromNative(kennelCacheFolder(m_places, m_locations)), this);
+    m_parentPicker->setOwnFile([this] { return m_document->fileName(); });
     if (auto *defaultFolder = preferencesPage()->findChild<QLineEdit *>("txtPrefInitialOpenSaveDialogPath"))
         connect(defaultFolder, &QLineEdit::textChanged, m_parentPicker, [this] { followParentKennel(false); });
     m_parentPicker->readFolder(parentKennelFolder());

@@ -205,6 +205,12 @@ TEST_F(ParentPickerTest, AParentTheKennelDoesNotHaveIsMarkedWithTheClosestDog)
     EXPECT_TRUE(marker("lblDamNotInKennel")->isVisible());
     EXPECT_EQ(marker("lblDamNotInKennel")->toolTip(), "not in the kennel (closest: Daisy, REG200)");
     EXPECT_TRUE(dialogs.messages.empty());
+
+    // The record shown is never offered as its own closest parent.
+    window->LoadRecordFile(dogs() + "/Rex.dg4");
+    retype("cboSireRegistration", "");
+    retype("cboSireName", "Rexx");
+    EXPECT_EQ(marker("lblSireNotInKennel")->toolTip(), "not in the kennel");
 }
 
 TEST_F(ParentPickerTest, PickListFilesStayByteForByteAfterTheBoxesAreUsedAndTheListsSaved)
