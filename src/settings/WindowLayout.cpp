@@ -106,13 +106,14 @@ WindowLayout parseWindowLayout(std::string_view text)
         } else if (startsWith(key, kSplitterPrefix)) {
             const std::string name(key.substr(std::string_view(kSplitterPrefix).size()));
             const auto v = numbers(value, 0, kMostSize, kMostPanes);
-            if (v && !name.empty() && name.size() <= kMostNameBytes
+            // A carriage return inside a name (not ending its line) is no name the file could hold.
+            if (v && writableName(name)
                 && (layout.splitters.size() < kMostSplitters || layout.splitters.count(name)))
                 layout.splitters[name] = *v;
         } else if (startsWith(key, kColumnPrefix)) {
             const std::string heading(key.substr(std::string_view(kColumnPrefix).size()));
             const auto v = numbers(value, 1, kMostSize, 1);
-            if (v && !heading.empty() && heading.size() <= kMostNameBytes
+            if (v && writableName(heading)
                 && (layout.columnWidths.size() < kMostColumns || layout.columnWidths.count(heading)))
                 layout.columnWidths[heading] = v->front();
         }
