@@ -6,6 +6,7 @@
 #include "kennel/KennelScan.h"
 #include "kennel/Litter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -145,14 +146,16 @@ int runLitter(const Arguments &args)
     const LitterResult result = writeLitter(plan);
 
     json pups = json::array();
-    for (std::size_t i = 0; i < plan.pups.size(); ++i) {
-        const LitterPlan::Pup &pup = plan.pups[i];
+    bool allWritten = true;
+    for (const LitterPlan::Pup &pup : plan.pups) {
+        const bool written = std::find(result.written.begin(), result.written.end(), pup.path) != result.written.end();
+        allWritten = allWritten && written;
         pups.push_back({{"file", relativeFilePath(pup.path, folder)},
                         {"path", pup.path},
                         {"name", pup.record.Name},
                         {"sex", pup.record.Gender},
                         {"color", pup.record.Color},
-                        {"written", i < result.written.size()}});
+                        {"written", written}});
     }
     json out{{"folder", folder},
              {"born", plan.born},
@@ -162,11 +165,19 @@ int runLitter(const Arguments &args)
              {"damRecord",
               {{"file", relativeFilePath(plan.damFile, folder)}, {"path", plan.damFile}, {"updated", result.damUpdated}}},
              {"complete", result.ok()}};
+    if (result.damHadRow)
+        out["damRecord"]["hadRow"] = true;
     if (!result.ok())
         out["failure"] = {{"file", relativeFilePath(result.failedFile, folder)}, {"reason", result.failure.detail}};
     std::cout << out.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
     if (!result.ok()) {
         std::cerr << "velmaro-cli litter: " << forTerminal(litterReport(plan, result)) << '\n';
+        if (!allWritten && (result.damUpdated || result.damHadRow))
+            std::cerr << "velmaro-cli litter: run it again with the pups not written; the dam's record keeps its one "
+                         "row for the litter\n";
+        else if (!allWritten)
+            std::cerr << "velmaro-cli litter: run it again with the pups not written; that run adds the dam's row, "
+                         "counting only its own pups\n";
         return kExitFailed;
     }
     return kExitOk;

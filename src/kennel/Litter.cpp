@@ -7,6 +7,7 @@
 #include "platform/TextEncoding.h"
 #include "record/RecordFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
@@ -225,7 +226,8 @@ LitterPlan planLitter(const Kennel &kennel, const std::string &folder, int sire,
             if (!fresh)
                 refusals.push_back(label + ": " + pupLabel(same->second, trimmed(pups[same->second].name))
                                    + " has this name already; each pup needs a name of its own");
-            else if (const auto file = existing.find(foldCase(pupFileName(name))); file != existing.end())
+            else if (const auto file = existing.find(foldCase(pupFileName(name)));
+                     !pup.written && file != existing.end())
                 refusals.push_back(label + ": " + quoted(file->second)
                                    + " already exists in the kennel folder; give the pup another name");
         }
@@ -236,6 +238,7 @@ LitterPlan planLitter(const Kennel &kennel, const std::string &folder, int sire,
             refusals.push_back(label + ": the sex must be M or F, not " + quoted(pup.sex));
 
         LitterPlan::Pup planned;
+        planned.written = pup.written;
         planned.path = (fs::u8path(folder) / fs::u8path(pupFileName(name))).string();
         DogRecord &r = planned.record;
         r.Name = name;
@@ -272,6 +275,13 @@ LitterPlan planLitter(const Kennel &kennel, const std::string &folder, int sire,
     return plan;
 }
 
+bool holdsLitterRow(const std::vector<BreedingRow> &rows, const BreedingRow &litterRow)
+{
+    return std::any_of(rows.begin(), rows.end(), [&litterRow](const BreedingRow &row) {
+        return row.WithWhom == litterRow.WithWhom && row.BornDate == litterRow.BornDate;
+    });
+}
+
 LitterResult writeLitter(const LitterPlan &plan, const LitterWriteOptions &options)
 {
     LitterResult result;
@@ -282,23 +292,40 @@ LitterResult writeLitter(const LitterPlan &plan, const LitterWriteOptions &optio
     pupOptions.lockWaitMilliseconds = options.lockWaitMilliseconds;
     pupOptions.cancelled = options.cancelled;
     pupOptions.write = options.write;
+    bool anyOnDisk = false;
     for (const LitterPlan::Pup &pup : plan.pups) {
+        if (pup.written) {
+            anyOnDisk = true;
+            continue;
+        }
         const SaveResult saved = replaceFileAtomically(pup.path, recordToXml(pup.record), pupOptions);
         if (!saved.ok()) {
             result.failedFile = pup.path;
             result.failure = saved;
-            return result;
+            break;
         }
         result.written.push_back(pup.path);
+        anyOnDisk = true;
     }
-    if (!options.addDamRow)
+    // A litter none of whose pups is on disk has no row yet; a call-off leaves the dam alone too.
+    const bool calledOff = result.failure.outcome == SaveOutcome::Cancelled;
+    if (!options.addDamRow || !anyOnDisk || calledOff)
         return result;
 
+    const auto damFailed = [&result, &plan](const SaveResult &saved) {
+        result.damFailure = saved;
+        if (result.failedFile.empty()) {
+            result.failedFile = plan.damFile;
+            result.failure = saved;
+        }
+        return result;
+    };
     // Read again now: the row goes onto the record as it is at this moment, not as it was planned.
     RecordLoad dam = readRecordFile(plan.damFile);
-    if (dam.outcome != LoadOutcome::Loaded || !dam.errors.empty()) {
-        result.failedFile = plan.damFile;
-        result.failure = {SaveOutcome::WriteFailed, "the record could no longer be read whole"};
+    if (dam.outcome != LoadOutcome::Loaded || !dam.errors.empty())
+        return damFailed({SaveOutcome::WriteFailed, "the record could no longer be read whole"});
+    if (holdsLitterRow(dam.record.Breeding, plan.damRow)) {
+        result.damHadRow = true;
         return result;
     }
     dam.record.Breeding.push_back(plan.damRow);
@@ -308,11 +335,8 @@ LitterResult writeLitter(const LitterPlan &plan, const LitterWriteOptions &optio
     damOptions.cancelled = options.cancelled;
     damOptions.write = options.write;
     const SaveResult saved = replaceFileAtomically(plan.damFile, recordToXml(dam.record), damOptions);
-    if (!saved.ok()) {
-        result.failedFile = plan.damFile;
-        result.failure = saved;
-        return result;
-    }
+    if (!saved.ok())
+        return damFailed(saved);
     result.damUpdated = true;
     return result;
 }
@@ -322,21 +346,40 @@ std::string litterReport(const LitterPlan &plan, const LitterResult &result)
     const std::string written = fileList(result.written, plan.folder);
     const std::string count = std::to_string(result.written.size());
     const std::string damFile = quoted(relativeFilePath(plan.damFile, plan.folder));
+    std::string damText;
+    if (result.damUpdated)
+        damText = " The litter's breeding row was added to the dam's record " + damFile + ".";
+    else if (result.damHadRow)
+        damText = " The dam's record " + damFile + " holds the litter's breeding row already.";
     if (result.ok()) {
         std::string text = count + (result.written.size() == 1 ? " pup" : " pups") + " written: " + written + ".";
-        if (result.damUpdated)
-            text += " The litter's breeding row was added to the dam's record " + damFile + ".";
-        return text;
+        return text + damText;
     }
-    const std::string failed = quoted(relativeFilePath(result.failedFile, plan.folder));
-    const std::string reason = result.failure.detail.empty() ? std::string("it failed") : result.failure.detail;
+    const auto reasonOf = [](const SaveResult &saved) {
+        return saved.detail.empty() ? std::string("it failed") : saved.detail;
+    };
+    std::vector<std::string> onDisk;
+    std::vector<std::string> missing;
+    for (const LitterPlan::Pup &pup : plan.pups) {
+        const bool landed =
+            pup.written || std::find(result.written.begin(), result.written.end(), pup.path) != result.written.end();
+        (landed ? onDisk : missing).push_back(pup.path);
+    }
     if (result.failedFile == plan.damFile)
-        return "Every pup was written (" + written + "), but the dam's record " + damFile
-               + " could not be saved: " + reason + ". Add the litter's breeding row to it by hand.";
-    std::string text = failed + " could not be written: " + reason + ". ";
-    text += result.written.empty() ? std::string("No pup was written")
-                                   : "Written before it: " + written;
-    return text + "; the pups after it and the dam's breeding row were not written.";
+        return "Every pup was written (" + fileList(onDisk, plan.folder) + "), but the dam's record " + damFile
+               + " could not be saved: " + reasonOf(result.damFailure) + ". Add the litter's breeding row to it by hand.";
+    std::string text = quoted(relativeFilePath(result.failedFile, plan.folder)) + " could not be written: "
+                       + reasonOf(result.failure) + ". ";
+    text += result.written.empty() ? std::string("No pup was written") : "Written: " + written;
+    text += ". Not written: " + fileList(missing, plan.folder) + ".";
+    if (result.damFailed())
+        text += " The dam's record " + damFile + " could not be saved either (" + reasonOf(result.damFailure)
+                + "), so the litter's breeding row is not in it yet.";
+    else if (!damText.empty())
+        text += damText;
+    else if (onDisk.empty())
+        text += " Nothing was added to the dam's record.";
+    return text;
 }
 
 } // namespace velmaro

@@ -16,6 +16,9 @@ struct LitterPup {
     std::string name;
     std::string sex; // "M" or "F" (either case)
     std::string colour;
+    // Written by an earlier attempt of the same litter: its file is the pup's own, so it is not
+    // checked against the folder and never written again, but it counts in the litter.
+    bool written = false;
 };
 
 // A dog named the way a user names one: its record file (a path, or one relative to the folder),
@@ -43,9 +46,10 @@ struct LitterPlan {
     struct Pup {
         std::string path;
         DogRecord record;
+        bool written = false; // by an earlier attempt
     };
     std::vector<Pup> pups;
-    BreedingRow damRow;
+    BreedingRow damRow; // Puppies: every pup of the litter, written before or not
     // Why the litter cannot be written, each in a sentence; nothing is written while any is left.
     std::vector<std::string> refusals;
 
@@ -69,20 +73,29 @@ struct LitterWriteOptions {
 };
 
 struct LitterResult {
-    std::vector<std::string> written; // the pups' files that landed, in order
-    bool damUpdated = false;
-    std::string failedFile; // the file whose write failed ("" when none did)
+    std::vector<std::string> written; // the pups' files that landed this time, in order
+    bool damUpdated = false;          // the row was added to the dam's record this time
+    bool damHadRow = false;           // the dam's record holds the litter's row already
+    std::string failedFile;           // the first file whose write failed ("" when none did)
     SaveResult failure;
+    SaveResult damFailure; // the dam's record, when saving it failed (also after a pup's failure)
 
     bool ok() const { return failedFile.empty(); }
+    bool damFailed() const { return !damFailure.ok(); }
 };
 
-// Writes the pups one by one, each as a new file that never replaces one, then the dam's record
-// with the row, keeping its ".bak" as any save does. The first failure stops the writing.
+// Whether the dam's breeding rows hold this litter's row already: one of the same sire (With Whom)
+// and date born, which only one litter can have.
+bool holdsLitterRow(const std::vector<BreedingRow> &rows, const BreedingRow &litterRow);
+
+// Writes the pups not written yet one by one, each as a new file that never replaces one; the first
+// failure stops them. Then, once any pup of the litter is on disk, the dam's record gets the
+// litter's row (keeping its ".bak" as any save does) unless it holds it already, so a litter
+// written in several attempts gets its one row at the first attempt that wrote a pup.
 LitterResult writeLitter(const LitterPlan &plan, const LitterWriteOptions &options = {});
 
-// What was written, in sentences for a message or the command line; files named relative to the
-// plan's folder.
+// What was written and what was not, in sentences for a message or the command line; files named
+// relative to the plan's folder.
 std::string litterReport(const LitterPlan &plan, const LitterResult &result);
 
 } // namespace velmaro

@@ -1,5 +1,6 @@
 // velmaro-cli litter, run as a breeder would run it on a folder of records.
 #include "record/RecordFile.h"
+#include "support/FaultInjection.h"
 #include "support/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,56 @@ TEST(CliLitter, ADamsRecordThatCannotBeSavedIsReportedWithWhatWasWritten)
                        "\"girls/Bella.dg4\" could not be saved: a folder stands where the backup file belongs. Add the "
                        "litter's breeding row to it by hand.\n");
     EXPECT_TRUE(fs::exists(dir.file("k/Ace.dg4")));
+}
+
+TEST(CliLitter, AFullDiskPartWayNamesThePupsNotWrittenAndASecondRunFinishesTheLitter)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    // Bee's record is the one that outgrows the disk: each "&" takes five bytes in the record, one
+    // in the report on standard output, which is a file under the same limit.
+    const std::string longColour(1500, '&');
+    {
+        FileSizeLimit disk(5000);
+        ASSERT_TRUE(disk.active());
+        const ProgramRun run = runCli({"litter", dir.file("k"), "Max", "Bella", "--born", "03/07/2024", "--pup", "Ace:M",
+                                       "--pup", "Bee:F:" + longColour, "--pup", "Cid:M"},
+                                      dir);
+        EXPECT_EQ(run.exitCode, 1);
+        const json out = json::parse(run.out);
+        EXPECT_EQ(out["complete"], false);
+        std::vector<std::pair<std::string, bool>> pups;
+        for (const json &pup : out["pups"])
+            pups.emplace_back(pup["file"], pup["written"]);
+        EXPECT_EQ(pups, (std::vector<std::pair<std::string, bool>>{{"Ace.dg4", true}, {"Bee.dg4", false}, {"Cid.dg4", false}}));
+        EXPECT_EQ(out["failure"]["file"], "Bee.dg4");
+        EXPECT_EQ(out["damRecord"]["updated"], true);
+        EXPECT_EQ(run.err, "velmaro-cli litter: \"Bee.dg4\" could not be written: File too large. Written: Ace.dg4. Not "
+                           "written: Bee.dg4, Cid.dg4. The litter's breeding row was added to the dam's record "
+                           "\"girls/Bella.dg4\".\n"
+                           "velmaro-cli litter: run it again with the pups not written; the dam's record keeps its one "
+                           "row for the litter\n");
+    }
+    EXPECT_TRUE(fs::exists(dir.file("k/Ace.dg4")));
+    EXPECT_FALSE(fs::exists(dir.file("k/Bee.dg4")));
+
+    // Ace is refused if given again; the two others are written and the dam keeps one row of three pups.
+    const ProgramRun again = runCli({"litter", dir.file("k"), "Max", "Bella", "--born", "03/07/2024", "--pup", "Ace:M",
+                                     "--pup", "Bee:F:Black"},
+                                    dir);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("\"Ace.dg4\" already exists"), std::string::npos) << again.err;
+    const ProgramRun rest = runCli(
+        {"litter", dir.file("k"), "Max", "Bella", "--born", "03/07/2024", "--pup", "Bee:F:Black", "--pup", "Cid:M"}, dir);
+    ASSERT_EQ(rest.exitCode, 0) << rest.err;
+    EXPECT_EQ(rest.err, "");
+    const json out = json::parse(rest.out);
+    EXPECT_EQ(out["damRecord"]["updated"], false);
+    EXPECT_EQ(out["damRecord"]["hadRow"], true);
+    const RecordLoad bella = readRecordFile(dir.file("k/girls/Bella.dg4"));
+    ASSERT_EQ(bella.record.Breeding.size(), 1u);
+    EXPECT_EQ(bella.record.Breeding[0], (BreedingRow{"", "Max", "03/07/2024", "", "3"}));
+    EXPECT_EQ(readRecordFile(dir.file("k/Bee.dg4")).record.Color, "Black");
 }
 
 TEST(CliLitter, HelpListsTheCommand)

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 using namespace velmaro;
 using namespace velmaro::test;
@@ -254,13 +257,78 @@ TEST(Litter, AWriteThatFailsPartWaySaysExactlyWhatLanded)
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.written, std::vector<std::string>{dir.file("Ace.dg4")});
     EXPECT_EQ(result.failedFile, dir.file("Bee.dg4"));
-    EXPECT_FALSE(result.damUpdated);
     EXPECT_TRUE(fs::exists(dir.file("Ace.dg4")));
     EXPECT_FALSE(fs::exists(dir.file("Bee.dg4")));
     EXPECT_FALSE(fs::exists(dir.file("Cid.dg4")));
-    EXPECT_EQ(readFile(dir.file("dog1.dg4")), damBefore);
-    EXPECT_EQ(litterReport(plan, result), "\"Bee.dg4\" could not be written: No space left on device. Written before "
-                                          "it: Ace.dg4; the pups after it and the dam's breeding row were not written.");
+    // A pup is on disk, so the litter is the dam's: her row, with the litter's whole count, is
+    // added at once rather than left to an attempt that may never come.
+    EXPECT_TRUE(result.damUpdated);
+    EXPECT_EQ(readFile(dir.file("dog1.dg4.bak")), damBefore);
+    const RecordLoad dam = readRecordFile(dir.file("dog1.dg4"));
+    ASSERT_EQ(dam.record.Breeding.size(), 2u);
+    EXPECT_EQ(dam.record.Breeding[1], (BreedingRow{"", "Max", "03/07/2024", "", "3"}));
+    EXPECT_EQ(litterReport(plan, result),
+              "\"Bee.dg4\" could not be written: No space left on device. Written: Ace.dg4. Not written: Bee.dg4, "
+              "Cid.dg4. The litter's breeding row was added to the dam's record \"dog1.dg4\".");
+}
+
+TEST(Litter, ALitterWrittenInSeveralAttemptsGetsOneRow)
+{
+    struct Case {
+        const char *name;
+        int failingWrite; // the write call that fails in the first attempt (counted from 1)
+        bool rowAfterFirst; // the dam's row is in after the first attempt
+    } const kCases[] = {
+        {"the second pup fails, the dam's row lands", 2, true},
+        {"the second pup fails and so does the dam's record", -2, false},
+        {"the first pup fails: nothing is the dam's yet", 1, false},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        writeKennel(dir);
+        const Kennel kennel = scanned(dir);
+        std::vector<LitterPup> pups = threePups();
+        const LitterPlan plan =
+            planLitter(kennel, dir.file(""), kennel.findByName("Max"), kennel.findByName("Bella"), "03/07/2024", pups);
+        ASSERT_TRUE(plan.ok());
+        int calls = 0;
+        LitterWriteOptions failing;
+        failing.write = [&calls, &c](int fd, const char *data, std::size_t size) -> long {
+            ++calls;
+            if (calls == std::abs(c.failingWrite) || (c.failingWrite < 0 && calls > 2)) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return ::write(fd, data, size);
+        };
+        const LitterResult first = writeLitter(plan, failing);
+        ASSERT_FALSE(first.ok());
+        EXPECT_EQ(first.damUpdated, c.rowAfterFirst);
+        EXPECT_EQ(first.damFailed(), c.failingWrite < 0);
+        const std::string aceBytes = fs::exists(dir.file("Ace.dg4")) ? readFile(dir.file("Ace.dg4")) : "";
+
+        // The second attempt marks what landed; the others are checked and written, Ace never again.
+        for (std::size_t i = 0; i < pups.size(); ++i)
+            pups[i].written = std::find(first.written.begin(), first.written.end(), plan.pups[i].path)
+                              != first.written.end();
+        const LitterPlan rest =
+            planLitter(kennel, dir.file(""), kennel.findByName("Max"), kennel.findByName("Bella"), "03/07/2024", pups);
+        ASSERT_TRUE(rest.ok()) << rest.refusals.front();
+        const LitterResult second = writeLitter(rest);
+        EXPECT_TRUE(second.ok()) << litterReport(rest, second);
+        EXPECT_EQ(second.written.size(), 3 - first.written.size());
+        EXPECT_EQ(second.damUpdated, !c.rowAfterFirst);
+        EXPECT_EQ(second.damHadRow, c.rowAfterFirst);
+        if (!aceBytes.empty()) {
+            EXPECT_EQ(readFile(dir.file("Ace.dg4")), aceBytes);
+        }
+        const RecordLoad dam = readRecordFile(dir.file("dog1.dg4"));
+        ASSERT_EQ(dam.record.Breeding.size(), 2u) << "one row for the litter, beside the earlier one";
+        EXPECT_EQ(dam.record.Breeding[1], (BreedingRow{"", "Max", "03/07/2024", "", "3"}));
+        for (const char *pup : {"Ace.dg4", "Bee.dg4", "Cid.dg4"})
+            EXPECT_EQ(readRecordFile(dir.file(pup)).record.DamName, "Bella") << pup;
+    }
 }
 
 TEST(Litter, AFileMadeAfterTheChecksIsNeverReplaced)
@@ -277,13 +345,13 @@ TEST(Litter, AFileMadeAfterTheChecksIsNeverReplaced)
     EXPECT_EQ(result.failedFile, dir.file("Bee.dg4"));
     EXPECT_EQ(result.failure.detail, kFileExistsReason);
     EXPECT_EQ(readFile(dir.file("Bee.dg4")), "someone else's record");
-    EXPECT_FALSE(result.damUpdated);
-    // Nothing of the failed save is left beside it.
+    EXPECT_TRUE(result.damUpdated) << "Ace is on disk, so the dam has the litter's row";
+    // Nothing of the failed save is left beside it (the dam's ".bak" is her save's).
     std::set<std::string> names;
     for (const auto &entry : fs::directory_iterator(dir.file("")))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"Ace.dg4", "Bee.dg4", "dog0.dg4", "dog1.dg4", "dog2.dg4", "dog3.dg4",
-                                            "dog4.dg4", "dog5.dg4"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Ace.dg4", "Bee.dg4", "dog0.dg4", "dog1.dg4", "dog1.dg4.bak", "dog2.dg4",
+                                            "dog3.dg4", "dog4.dg4", "dog5.dg4"}));
 }
 
 TEST(Litter, TheDamsRecordFailingAfterThePupsIsReported)

@@ -31,6 +31,9 @@ namespace {
 constexpr const char *kRefusedCaption = "Error: Cannot write the litter.";
 constexpr const char *kFailedCaption = "Error: The litter was not written completely.";
 constexpr const char *kWrittenCaption = "Litter Written - Velmaro";
+constexpr const char *kUnfinishedCaption = "Litter Left Unfinished - Velmaro";
+constexpr const char *kPupWrittenText = "Written";
+constexpr const char *kPupNotWrittenText = "Not written";
 constexpr const char *kRowInOpenRecordText =
     " The dam's record is open with unsaved changes, so the litter's breeding row was added there and not to "
     "her file; save the record to keep it.";
@@ -160,6 +163,14 @@ void LitterDialog::buildControls()
     scroll->setMinimumHeight(180);
     layout->addWidget(scroll, 1);
 
+    // After a write that failed part-way: what is written and what OK writes next.
+    lblLitterState = new QLabel(this);
+    lblLitterState->setObjectName("lblLitterState");
+    lblLitterState->setTextFormat(Qt::PlainText);
+    lblLitterState->setWordWrap(true);
+    lblLitterState->hide();
+    layout->addWidget(lblLitterState);
+
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttons->button(QDialogButtonBox::Ok)->setObjectName("cmdLitterOk");
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
@@ -208,10 +219,13 @@ void LitterDialog::setPupCount(int count)
         delete row.name;
         delete row.sex;
         delete row.colour;
+        delete row.state;
     }
     while (static_cast<int>(m_pups.size()) < count) {
         const int number = static_cast<int>(m_pups.size()) + 1;
-        PupRow row{new QLineEdit(tblLitterPups), new QComboBox(tblLitterPups), new QLineEdit(tblLitterPups)};
+        PupRow row{new QLineEdit(tblLitterPups), new QComboBox(tblLitterPups), new QLineEdit(tblLitterPups),
+                   new QLabel(tblLitterPups)};
+        row.state->setObjectName(QString("lblLitterPupState%1").arg(number));
         row.name->setObjectName(QString("txtLitterPupName%1").arg(number));
         row.name->setAccessibleName(QString("Name of pup %1").arg(number));
         // No sex is taken for granted: a pup left without one is refused by name.
@@ -223,8 +237,10 @@ void LitterDialog::setPupCount(int count)
         m_pupGrid->addWidget(row.name, number, 0);
         m_pupGrid->addWidget(row.sex, number, 1);
         m_pupGrid->addWidget(row.colour, number, 2);
+        m_pupGrid->addWidget(row.state, number, 3);
         m_pups.push_back(row);
     }
+    m_written.resize(m_pups.size(), false);
     // Tab walks the rows in reading order, then on to the buttons.
     QWidget *previous = spnLitterPups;
     for (const PupRow &row : m_pups)
@@ -266,11 +282,70 @@ void LitterDialog::report(const QString &message, const QString &caption, Messag
     m_dialogs.message(request);
 }
 
+std::vector<LitterPup> LitterDialog::typedPups() const
+{
+    std::vector<LitterPup> pups;
+    for (std::size_t i = 0; i < m_pups.size(); ++i) {
+        const PupRow &row = m_pups[i];
+        pups.push_back({row.name->text().toStdString(), row.sex->currentText().toStdString(),
+                        row.colour->text().toStdString(), m_written[i]});
+    }
+    return pups;
+}
+
+bool LitterDialog::partlyWritten() const
+{
+    const auto written = std::count(m_written.begin(), m_written.end(), true);
+    return written > 0 && written < static_cast<long>(m_written.size());
+}
+
+void LitterDialog::rowPlaced(const std::string &damFile, const BreedingRow &row, bool rowInFile)
+{
+    m_rowPlaced = true;
+    m_rowInOpenRecord = !rowInFile;
+    if (m_damRecord.litterWritten)
+        m_damRecord.litterWritten(damFile, row, rowInFile);
+}
+
+void LitterDialog::showWritten()
+{
+    const bool any = std::find(m_written.begin(), m_written.end(), true) != m_written.end();
+    cboLitterSire->setEnabled(!any);
+    dtLitterBorn->setEnabled(!any);
+    spnLitterPups->setEnabled(!any);
+    QStringList written;
+    QStringList missing;
+    for (std::size_t i = 0; i < m_pups.size(); ++i) {
+        const PupRow &row = m_pups[i];
+        row.state->setText(any ? (m_written[i] ? kPupWrittenText : kPupNotWrittenText) : "");
+        // A written pup's file is its own now: nothing of it is typed or written again here.
+        row.name->setReadOnly(m_written[i]);
+        row.sex->setEnabled(!m_written[i]);
+        row.colour->setReadOnly(m_written[i]);
+        (m_written[i] ? written : missing) << text(pupFileName(row.name->text().toStdString()));
+    }
+    if (!any) {
+        lblLitterState->hide();
+        return;
+    }
+    lblLitterState->setText("Written: " + written.join(", ") + ". Not written yet: " + missing.join(", ")
+                            + ". OK writes the pups not written; Cancel leaves them unwritten.");
+    lblLitterState->show();
+    // Focus goes to the first pup still to write.
+    for (std::size_t i = 0; i < m_pups.size(); ++i)
+        if (!m_written[i]) {
+            m_pups[i].name->setFocus();
+            break;
+        }
+}
+
 void LitterDialog::accept()
 {
     if (!m_snapshot || m_dam == kNoDog)
         return;
-    const int sire = chosenSire();
+    const bool started = std::find(m_written.begin(), m_written.end(), true) != m_written.end();
+    // Once a pup is written, the litter's sire is the one it was written with.
+    const int sire = started ? m_litterSire : chosenSire();
     if (sire == kNoDog) {
         const QString typed = cboLitterSire->currentText();
         report(typed.isEmpty() ? QString("Choose the sire of the litter from the kennel's males.")
@@ -279,12 +354,8 @@ void LitterDialog::accept()
         cboLitterSire->setFocus();
         return;
     }
-    std::vector<LitterPup> pups;
-    for (const PupRow &row : m_pups)
-        pups.push_back({row.name->text().toStdString(), row.sex->currentText().toStdString(),
-                        row.colour->text().toStdString()});
     const std::string born = dtLitterBorn->date().toString("MM/dd/yyyy").toStdString();
-    const LitterPlan plan = planLitter(m_snapshot->kennel, m_snapshot->folder, sire, m_dam, born, pups);
+    const LitterPlan plan = planLitter(m_snapshot->kennel, m_snapshot->folder, sire, m_dam, born, typedPups());
     if (!plan.ok()) {
         QString message = "The litter cannot be written:";
         for (const std::string &refusal : plan.refusals)
@@ -294,33 +365,102 @@ void LitterDialog::accept()
     }
 
     // A dam's record with unsaved changes in the main window takes the row there instead.
-    const bool rowToOpenRecord = m_damRecord.hasUnsavedChanges && m_damRecord.hasUnsavedChanges(plan.damFile);
+    const bool rowToOpenRecord =
+        !m_rowPlaced && m_damRecord.hasUnsavedChanges && m_damRecord.hasUnsavedChanges(plan.damFile);
+    // A row placed in her file before is looked for there again (and found, not added twice).
+    const bool rowToFile = !m_rowInOpenRecord && !rowToOpenRecord;
     auto result = std::make_shared<LitterResult>();
+    std::string first;
+    for (const LitterPlan::Pup &pup : plan.pups)
+        if (!pup.written && first.empty())
+            first = pup.path;
     const SaveResult saved = saveOffWindowThread(
-        this, kLitterDialogTitle, text(fileNamePart(plan.pups.front().path)),
-        [plan, result, rowToOpenRecord](const std::function<bool()> &cancelled) {
+        this, kLitterDialogTitle, text(fileNamePart(first)),
+        [plan, result, rowToFile](const std::function<bool()> &cancelled) {
             LitterWriteOptions options;
-            options.addDamRow = !rowToOpenRecord;
+            options.addDamRow = rowToFile;
             options.lockWaitMilliseconds = -1;
             options.cancelled = cancelled;
             *result = writeLitter(plan, options);
             return result->ok() ? SaveResult{} : result->failure;
         });
-    m_wroteFiles = !result->written.empty() || result->damUpdated;
+    for (std::size_t i = 0; i < plan.pups.size(); ++i)
+        if (std::find(result->written.begin(), result->written.end(), plan.pups[i].path) != result->written.end())
+            m_written[i] = true;
+    m_wroteFiles = m_wroteFiles || !result->written.empty() || result->damUpdated;
+    const bool anyWritten = std::find(m_written.begin(), m_written.end(), true) != m_written.end();
+    const bool allWritten = std::find(m_written.begin(), m_written.end(), false) == m_written.end();
+    if (anyWritten && !started)
+        m_litterSire = sire;
+    if (!m_rowPlaced && (result->damUpdated || result->damHadRow))
+        rowPlaced(plan.damFile, plan.damRow, true);
+    else if (!m_rowPlaced && rowToOpenRecord && anyWritten)
+        rowPlaced(plan.damFile, plan.damRow, false);
+    const QString openRecordText = rowToOpenRecord && anyWritten ? kRowInOpenRecordText : "";
+
     if (!saved.ok()) {
-        if (saved.outcome == SaveOutcome::Cancelled && !m_wroteFiles)
+        showWritten();
+        if (saved.outcome == SaveOutcome::Cancelled && result->written.empty())
             return;
-        report(text(litterReport(plan, *result)), kFailedCaption, MessageIcon::Error);
-        // Nothing written: the user may try again from here; otherwise the dialog has done its part.
-        if (m_wroteFiles)
+        report(text(litterReport(plan, *result)) + openRecordText, kFailedCaption, MessageIcon::Error);
+        // Every pup written (only the dam's row failed): the dialog has done its part. Otherwise it
+        // stays with what the user typed for the pups not written.
+        if (allWritten)
             QDialog::accept();
         return;
     }
-    if (m_damRecord.litterWritten)
-        m_damRecord.litterWritten(plan.damFile, plan.damRow, result->damUpdated);
-    report(text(litterReport(plan, *result)) + (rowToOpenRecord ? kRowInOpenRecordText : ""), kWrittenCaption,
-           MessageIcon::Information);
+    report(text(litterReport(plan, *result)) + openRecordText, kWrittenCaption, MessageIcon::Information);
     QDialog::accept();
+}
+
+void LitterDialog::reject()
+{
+    if (!partlyWritten()) {
+        QDialog::reject();
+        return;
+    }
+    // A litter left part-way: its row still goes to the dam when no attempt could place it.
+    QStringList written;
+    QStringList missing;
+    std::vector<LitterPup> pups;
+    for (std::size_t i = 0; i < m_pups.size(); ++i) {
+        const QString file = text(pupFileName(m_pups[i].name->text().toStdString()));
+        (m_written[i] ? written : missing) << file;
+        if (m_written[i])
+            pups.push_back({m_pups[i].name->text().toStdString(), m_pups[i].sex->currentText().toStdString(),
+                            m_pups[i].colour->text().toStdString(), true});
+    }
+    const std::string born = dtLitterBorn->date().toString("MM/dd/yyyy").toStdString();
+    LitterPlan plan = planLitter(m_snapshot->kennel, m_snapshot->folder, m_litterSire, m_dam, born, pups);
+    plan.damRow.Puppies = std::to_string(m_pups.size());
+    const QString damFile = "\"" + text(relativeFilePath(plan.damFile, m_snapshot->folder)) + "\"";
+    std::string reason = plan.ok() ? std::string() : plan.refusals.front();
+    if (!m_rowPlaced && plan.ok()) {
+        const bool toOpenRecord = m_damRecord.hasUnsavedChanges && m_damRecord.hasUnsavedChanges(plan.damFile);
+        auto result = std::make_shared<LitterResult>();
+        if (!toOpenRecord)
+            saveOffWindowThread(this, kLitterDialogTitle, text(fileNamePart(plan.damFile)),
+                                [plan, result](const std::function<bool()> &cancelled) {
+                                    LitterWriteOptions options;
+                                    options.lockWaitMilliseconds = -1;
+                                    options.cancelled = cancelled;
+                                    *result = writeLitter(plan, options);
+                                    return result->ok() ? SaveResult{} : result->failure;
+                                });
+        if (toOpenRecord || result->damUpdated || result->damHadRow)
+            rowPlaced(plan.damFile, plan.damRow, !toOpenRecord);
+        else
+            reason = result->failure.detail;
+    }
+    const QString rowText =
+        m_rowPlaced ? " The litter's breeding row (" + text(plan.damRow.Puppies) + " pups) is in the dam's "
+                          + (m_rowInOpenRecord ? QString("open record; save it to keep it.") : "record " + damFile + ".")
+                    : " The litter's breeding row could not be added to the dam's record " + damFile
+                          + (reason.empty() ? QString() : ": " + text(reason)) + "; add it by hand.";
+    report("The litter was left unfinished. Written: " + written.join(", ") + ". Not written: " + missing.join(", ")
+               + " (what was typed for them is not kept)." + rowText,
+           kUnfinishedCaption, MessageIcon::Warning);
+    QDialog::reject();
 }
 
 } // namespace velmaro

@@ -1,9 +1,11 @@
 // The litter dialog: the sire (a box of the kennel's males that finds as one types), the date born,
 // the number of pups and each pup's name, sex and colour; OK writes the pups and the dam's breeding
-// row through the core and reports through the dialog interface.
+// row through the core and reports through the dialog interface. A write that fails part-way keeps
+// the dialog open: the pups written are shown so and locked, and OK writes the others.
 #pragma once
 
 #include "controls/UserDialogs.h"
+#include "kennel/Litter.h"
 #include "kennel/gui/KennelTableModel.h"
 #include "record/DogRecord.h"
 
@@ -55,12 +57,15 @@ public:
 
     // Whether any file was written.
     bool wroteFiles() const { return m_wroteFiles; }
+    // Whether some pups of the litter are written and others not yet.
+    bool partlyWritten() const;
     // The kennel is read and the sire can be chosen.
     bool ready() const { return m_snapshot != nullptr; }
     void setBornDate(const QDate &date);
 
 public slots:
     void accept() override;
+    void reject() override;
 
 signals:
     void kennelRead();
@@ -71,12 +76,24 @@ private:
     void setPupCount(int count);
     int chosenSire() const;
     void report(const QString &text, const QString &caption, MessageIcon icon);
+    std::vector<LitterPup> typedPups() const;
+    // The litter's row given to the dam: in her file (rowInFile) or to her open record.
+    void rowPlaced(const std::string &damFile, const BreedingRow &row, bool rowInFile);
+    // Locks what the written pups fixed (the sire, the date, the number, their rows) and shows
+    // each pup's state.
+    void showWritten();
 
     UserDialogs &m_dialogs;
     OpenDamRecord m_damRecord;
     std::shared_ptr<const KennelSnapshot> m_snapshot;
     int m_dam = -1;
     bool m_wroteFiles = false;
+    // Per row: the pup's file is written. The litter's row is placed at the first attempt that
+    // wrote a pup, so it is there whatever the user does next.
+    std::vector<bool> m_written;
+    bool m_rowPlaced = false;
+    bool m_rowInOpenRecord = false;
+    int m_litterSire = -1;
     QThread *m_scanThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancel;
 
@@ -92,8 +109,10 @@ private:
         QLineEdit *name;
         QComboBox *sex;
         QLineEdit *colour;
+        QLabel *state;
     };
     std::vector<PupRow> m_pups;
+    QLabel *lblLitterState = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
 };
 

@@ -6,10 +6,12 @@
 #include "kennel/gui/KennelWindow.h"
 #include "kennel/gui/LitterDialog.h"
 #include "record/RecordFile.h"
+#include "support/FaultInjection.h"
 #include "window/ScriptedDialogs.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
@@ -303,4 +305,141 @@ TEST_F(LitterDialogTest, AWriteThatFailsIsToldWithWhatWasWritten)
     EXPECT_TRUE(dialog.wroteFiles());
     EXPECT_FALSE(dialog.isVisible()) << "what was written cannot be written again from here";
     EXPECT_TRUE(readRecordFile(file("Molly.dg4")).record.Breeding.empty());
+}
+
+namespace {
+
+// Ace, Bee and Cid typed in as the user does, Bee's colour pasted so long that her record outgrows
+// a disk that takes Ace's; OK is clicked while the disk is that full.
+void typeLitterAndFillTheDisk(LitterDialog &dialog, const std::function<void(QWidget *, int, const QString &, Qt::Key,
+                                                                             const QString &)> &fillPup)
+{
+    auto *count = dialog.findChild<QSpinBox *>("spnLitterPups");
+    QTest::keyClick(count, Qt::Key_Up);
+    QTest::keyClick(count, Qt::Key_Up);
+    fillPup(&dialog, 1, "Ace", Qt::Key_M, "Tan");
+    fillPup(&dialog, 2, "Bee", Qt::Key_F, {});
+    fillPup(&dialog, 3, "Cid", Qt::Key_M, "Red");
+    QApplication::clipboard()->setText(QString(6000, 'x'));
+    auto *colour = dialog.findChild<QLineEdit *>("txtLitterPupColor2");
+    colour->setFocus();
+    QTest::keyClick(colour, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(colour->text().size(), 6000);
+    test::FileSizeLimit disk(4096);
+    ASSERT_TRUE(disk.active());
+    QTest::mouseClick(dialog.findChild<QPushButton *>("cmdLitterOk"), Qt::LeftButton);
+}
+
+} // namespace
+
+TEST_F(LitterDialogTest, AWriteThatFailsPartWayKeepsTheRestAndOkWritesThemWithoutASecondRow)
+{
+    writeKennel();
+    const auto kennel = snapshot();
+    int rowsPlaced = 0;
+    OpenDamRecord damRecord;
+    damRecord.litterWritten = [&](const std::string &, const BreedingRow &, bool rowInFile) {
+        ++rowsPlaced;
+        EXPECT_TRUE(rowInFile);
+    };
+    LitterDialog dialog(kennel, kennel->kennel.findByName("Max"), kennel->kennel.findByName("Molly"), dialogs,
+                        damRecord, nullptr);
+    dialog.show();
+    typeLitterAndFillTheDisk(dialog, fillPup);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Error: The litter was not written completely.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "\"Bee.dg4\" could not be written: File too large. Written: Ace.dg4. Not written: Bee.dg4, Cid.dg4. The "
+              "litter's breeding row was added to the dam's record \"Molly.dg4\".");
+    ASSERT_TRUE(dialog.isVisible()) << "what was typed for Bee and Cid is still there to write";
+    EXPECT_TRUE(dialog.partlyWritten());
+    EXPECT_EQ(rowsPlaced, 1);
+    const QStringList states{find<QLabel>(&dialog, "lblLitterPupState1")->text(),
+                             find<QLabel>(&dialog, "lblLitterPupState2")->text(),
+                             find<QLabel>(&dialog, "lblLitterPupState3")->text()};
+    EXPECT_EQ(states, QStringList({"Written", "Not written", "Not written"}));
+    EXPECT_EQ(find<QLabel>(&dialog, "lblLitterState")->text(),
+              "Written: Ace.dg4. Not written yet: Bee.dg4, Cid.dg4. OK writes the pups not written; Cancel leaves them "
+              "unwritten.");
+    EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>(&dialog, "txtLitterPupName2"));
+    EXPECT_EQ(find<QLineEdit>(&dialog, "txtLitterPupName3")->text(), "Cid");
+    EXPECT_EQ(find<QLineEdit>(&dialog, "txtLitterPupColor2")->text().size(), 6000);
+
+    // Ace's row and what fixes the litter (sire, date, number) take no more typing.
+    auto *aceName = find<QLineEdit>(&dialog, "txtLitterPupName1");
+    QTest::keyClicks(aceName, "y");
+    EXPECT_EQ(aceName->text(), "Ace");
+    EXPECT_FALSE(find<QComboBox>(&dialog, "cboLitterPupSex1")->isEnabled());
+    EXPECT_FALSE(find<QSpinBox>(&dialog, "spnLitterPups")->isEnabled());
+    EXPECT_FALSE(find<QComboBox>(&dialog, "cboLitterSire")->isEnabled());
+    EXPECT_FALSE(find<QDateEdit>(&dialog, "dtLitterBorn")->isEnabled());
+    const std::string aceBytes = test::readFile(file("Ace.dg4"));
+
+    // Room again, Bee's colour mended: OK writes Bee and Cid, Ace as it was, and no second row.
+    auto *colour = find<QLineEdit>(&dialog, "txtLitterPupColor2");
+    colour->setFocus();
+    QTest::keyClick(colour, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(colour, "Black");
+    QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterOk"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].caption, "Litter Written - Velmaro");
+    EXPECT_EQ(dialogs.messages[1].text, "2 pups written: Bee.dg4, Cid.dg4. The dam's record \"Molly.dg4\" holds the "
+                                        "litter's breeding row already.");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(test::readFile(file("Ace.dg4")), aceBytes);
+    EXPECT_EQ(readRecordFile(file("Bee.dg4")).record.Color, "Black");
+    EXPECT_EQ(readRecordFile(file("Cid.dg4")).record.SireName, "Max");
+    const RecordLoad molly = readRecordFile(file("Molly.dg4"));
+    ASSERT_EQ(molly.record.Breeding.size(), 1u);
+    EXPECT_EQ(molly.record.Breeding[0], (BreedingRow{"", "Max", QDate::currentDate().toString("MM/dd/yyyy").toStdString(), "", "3"}));
+    EXPECT_EQ(rowsPlaced, 1);
+}
+
+TEST_F(LitterDialogTest, CancelAfterAPartWayWriteSaysWhatWasWritten)
+{
+    const struct {
+        const char *name;
+        bool damOpenWithChanges;
+        QString rowText;
+    } kCases[] = {
+        {"the row in her file", false, "The litter's breeding row (3 pups) is in the dam's record \"Molly.dg4\"."},
+        {"the row in her open record", true,
+         "The litter's breeding row (3 pups) is in the dam's open record; save it to keep it."},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        temporary.remove();
+        ASSERT_TRUE(QDir().mkpath(temporary.path()));
+        dialogs.messages.clear();
+        writeKennel();
+        const std::string mollyBefore = test::readFile(file("Molly.dg4"));
+        const auto kennel = snapshot();
+        std::vector<bool> rowsInFile;
+        OpenDamRecord damRecord;
+        damRecord.hasUnsavedChanges = [&](const std::string &) { return c.damOpenWithChanges; };
+        damRecord.litterWritten = [&](const std::string &, const BreedingRow &row, bool rowInFile) {
+            rowsInFile.push_back(rowInFile);
+            EXPECT_EQ(row.Puppies, "3");
+        };
+        LitterDialog dialog(kennel, kennel->kennel.findByName("Max"), kennel->kennel.findByName("Molly"), dialogs,
+                            damRecord, nullptr);
+        dialog.show();
+        typeLitterAndFillTheDisk(dialog, fillPup);
+        ASSERT_TRUE(dialog.isVisible());
+        QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterCancel"), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].caption, "Litter Left Unfinished - Velmaro");
+        EXPECT_EQ(dialogs.messages[1].text, "The litter was left unfinished. Written: Ace.dg4. Not written: Bee.dg4, "
+                                            "Cid.dg4 (what was typed for them is not kept). "
+                                            + c.rowText);
+        EXPECT_EQ(rowsInFile, std::vector<bool>{!c.damOpenWithChanges}) << "one row for the litter";
+        const RecordLoad molly = readRecordFile(file("Molly.dg4"));
+        EXPECT_EQ(molly.record.Breeding.size(), c.damOpenWithChanges ? 0u : 1u);
+        if (c.damOpenWithChanges) {
+            EXPECT_EQ(test::readFile(file("Molly.dg4")), mollyBefore);
+        }
+        EXPECT_TRUE(QFileInfo::exists(kennelFolder() + "/Ace.dg4"));
+        EXPECT_FALSE(QFileInfo::exists(kennelFolder() + "/Bee.dg4"));
+    }
 }
