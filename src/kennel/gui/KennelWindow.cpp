@@ -807,8 +807,13 @@ void KennelWindow::cmdExportCsvClick()
 {
     if (!m_snapshot)
         return;
+    // The list's own figures; before they are there, the same figures computed now.
+    const KennelLaterColumns *later = m_model->snapshot() == m_snapshot.get() ? m_model->laterColumns() : nullptr;
+    std::vector<DogCoi> computed;
+    if (!later)
+        computed = coiOfEveryDog(m_snapshot->kennel, kDefaultCoiGenerations);
     saveAs({"Exporting Kennel - Velmaro", "CSV Files (*.csv)|*.csv", ".csv", "kennel.csv", "The kennel list"},
-           kennelCsv(m_snapshot->kennel.dogs(), m_snapshot->folder));
+           kennelCsv(m_snapshot->kennel.dogs(), m_snapshot->folder, later ? &later->figures : &computed));
 }
 
 QString KennelWindow::pedigreeHtmlOfSelected() const

@@ -4,11 +4,13 @@
 #include "kennel/gui/KennelWindow.h"
 #include "kennel/gui/PedigreeView.h"
 #include "record/RecordFile.h"
+#include "support/RunProgram.h"
 #include "window/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QGroupBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QFile>
@@ -539,8 +541,15 @@ TEST_F(KennelWindowTest, ExportsAndPrints)
     EXPECT_TRUE(dialogs.fileRequests[0].confirmOverwrite);
     QFile csv(csvPath);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const std::string expected = kennelCsv(window->snapshot()->kennel.dogs(), kennelFolder().toStdString());
-    EXPECT_EQ(csv.readAll().toStdString(), expected);
+    // The columns of the list and of the command line, every dog's COI and completeness among them.
+    const std::string exported = csv.readAll().toStdString();
+    const test::TempFolder scratch;
+    const test::ProgramRun cli = test::runCli({"kennel", kennelFolder().toStdString(), "--csv"}, scratch);
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    EXPECT_EQ(exported, cli.out);
+    EXPECT_NE(exported.find(",breedingRows,medicalRows,COI,Pedigree complete\r\n"), std::string::npos);
+    // Pup's parents are full siblings: 25% (1/4, Wright's 2 x (1/2)^3), and 6 of 62 ancestors known.
+    EXPECT_NE(exported.find(",0,0,25.00%,9.68%\r\n"), std::string::npos) << exported;
 
     clickDog("Pup");
     const QString htmlPath = temporary.path() + "/pup.html";
