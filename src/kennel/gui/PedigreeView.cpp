@@ -1,5 +1,7 @@
 // Painting the pedigree: column g holds 2^g places, each box centred on the rows of its ancestors,
 // with lines from a box to its sire and dam. The same places serve the clicks and the arrow keys.
+// Only the generations that have a box take room: a short pedigree spreads over the view (centred
+// where its columns reach their widest), a deep one asks for the room it needs and scrolls.
 #include "kennel/gui/PedigreeView.h"
 
 #include <QKeyEvent>
@@ -18,6 +20,7 @@ constexpr int kBoxHeight = 34;  // the tallest box: name and registration on two
 constexpr int kSlotHeight = 15; // the least height of a box of the last generation, with its gap
 constexpr int kGap = 3;
 constexpr int kColumnWidth = 108; // the least width of a column
+constexpr int kMostColumnWidth = 280; // wider boxes would only spread a short name thin
 constexpr int kColumnGap = 14;
 // Text on a box at least this far from its fill, as asked of body text.
 constexpr double kReadableContrast = 4.5;
@@ -123,6 +126,15 @@ void PedigreeView::layoutColumns()
         }
         m_columns.push_back(std::move(next));
     }
+    // The generations past the last known ancestor take no room.
+    while (m_columns.size() > 1
+           && std::all_of(m_columns.back().begin(), m_columns.back().end(), [](const PedigreeNode *n) { return !n; }))
+        m_columns.pop_back();
+}
+
+int PedigreeView::shownGenerations() const
+{
+    return m_columns.empty() ? m_generations : static_cast<int>(m_columns.size()) - 1;
 }
 
 const PedigreeNode *PedigreeView::nodeAt(int generation, int index) const
@@ -137,22 +149,28 @@ const PedigreeNode *PedigreeView::nodeAt(int generation, int index) const
 
 QSize PedigreeView::sizeHint() const
 {
-    const int slotCount = 1 << m_generations;
-    return {(m_generations + 1) * (kColumnWidth + kColumnGap), slotCount * kSlotHeight + kGap};
+    const int shown = shownGenerations();
+    const int slotCount = 1 << shown;
+    return {(shown + 1) * (kColumnWidth + kColumnGap), slotCount * kSlotHeight + kGap};
 }
 
 QRect PedigreeView::boxRect(int g, int i) const
 {
     if (!nodeAt(g, i))
         return {};
-    const int slotCount = 1 << m_generations;
+    const int shown = shownGenerations();
+    const int slotCount = 1 << shown;
     const double slotHeight = double(height() - kGap) / slotCount;
-    const int columnWidth = std::max(kColumnWidth, (width() - kGap * 2) / (m_generations + 1) - kColumnGap);
+    const int columnWidth =
+        std::clamp((width() - kGap * 2) / (shown + 1) - kColumnGap, kColumnWidth, kMostColumnWidth);
+    // The columns centred across the view when they cannot fill it.
+    const int treeWidth = (shown + 1) * (columnWidth + kColumnGap) - kColumnGap;
+    const int left = std::max(kGap, (width() - treeWidth) / 2);
     // Each box is as tall as the rows of its ancestors allow, at most two lines.
     const int span = slotCount >> g;
     const int boxHeight = std::min(kBoxHeight, int(span * slotHeight) - kGap);
     const double centre = kGap / 2.0 + (i * span + span / 2.0) * slotHeight;
-    return QRect(kGap + g * (columnWidth + kColumnGap), int(centre - boxHeight / 2.0), columnWidth, boxHeight);
+    return QRect(left + g * (columnWidth + kColumnGap), int(centre - boxHeight / 2.0), columnWidth, boxHeight);
 }
 
 void PedigreeView::paintEvent(QPaintEvent *)
@@ -167,14 +185,15 @@ void PedigreeView::paintEvent(QPaintEvent *)
     smallFont.setPointSizeF(std::max(6.0, font().pointSizeF() * 0.85));
     const PedigreeBoxColours unlinkedColours = pedigreeBoxColours(palette(), PedigreeBoxKind::Unlinked);
 
-    for (int g = 0; g <= m_generations; ++g) {
+    const int shown = shownGenerations();
+    for (int g = 0; g <= shown; ++g) {
         const auto &column = m_columns[static_cast<std::size_t>(g)];
         for (int i = 0; i < static_cast<int>(column.size()); ++i) {
             const PedigreeNode *node = column[static_cast<std::size_t>(i)];
             if (!node)
                 continue;
             const QRect box = boxRect(g, i);
-            if (g < m_generations) {
+            if (g < shown) {
                 painter.setPen(QPen(palette().mid().color()));
                 for (int p = 0; p < 2; ++p)
                     if (nodeAt(g + 1, 2 * i + p)) {

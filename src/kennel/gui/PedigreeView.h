@@ -31,6 +31,8 @@ public:
     void clear();
     const PedigreeNode *tree() const { return m_tree.get(); }
     int generations() const { return m_generations; }
+    // The generations that take room: up to the last one with a known ancestor.
+    int shownGenerations() const;
     QSize sizeHint() const override;
 
     // Where the box of the ancestor at this place is drawn: generation g (0 the dog), i-th from the

@@ -907,3 +907,57 @@ TEST_F(KennelWindowTest, TheRealDialogOpensOverTheWindowAndGivesTheFocusBack)
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 5000));
     EXPECT_EQ(QApplication::focusWidget(), exportButton);
 }
+
+// A pedigree of few generations spreads over the view, centred where its columns stop growing; a
+// deep one keeps the room it needs and scrolls.
+TEST_F(KennelWindowTest, APedigreeFitsItsViewAndADeepOneScrolls)
+{
+    writeKennel();
+    // Deep's sire line goes back five generations.
+    save("Deep.dg4", dogRecord("Deep", "D-0", "M", "D-1"));
+    for (int g = 1; g <= 5; ++g)
+        save(QString("Deep%1.dg4").arg(g), dogRecord("Deep " + std::to_string(g), "D-" + std::to_string(g), "M",
+                                                     g < 5 ? "D-" + std::to_string(g + 1) : ""));
+    open();
+    auto *view = window->findChild<PedigreeView *>("pedigreeView");
+    auto *area = qobject_cast<QScrollArea *>(view->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    const int deepHeight = (1 << 5) * 15 + 3; // 32 rows of the last generation, and the gap
+
+    const struct {
+        const char *dog;
+        int generations; // shown: up to the last known ancestor
+    } kCases[] = {{"Max", 0}, {"Brother", 1}, {"Pup", 2}, {"Deep", 5}};
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.dog);
+        clickDog(c.dog);
+        QApplication::processEvents();
+        ASSERT_EQ(view->shownGenerations(), c.generations);
+        QRect boxes;
+        for (int g = 0; g <= c.generations; ++g)
+            for (int i = 0; i < (1 << g); ++i)
+                boxes |= view->boxRect(g, i);
+        const QRect dog = view->boxRect(0, 0);
+        if (c.generations == 5) {
+            EXPECT_EQ(view->minimumHeight(), deepHeight);
+            EXPECT_GE(view->height(), deepHeight);
+            EXPECT_EQ(area->verticalScrollBar()->maximum(), std::max(0, view->height() - area->viewport()->height()));
+            continue;
+        }
+        // Short: the view is the viewport, not a corner of it ...
+        EXPECT_EQ(view->size(), area->viewport()->size());
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+        // ... the tree is centred across it, filling it unless its boxes are as wide as they get ...
+        const int leftMargin = boxes.left();
+        const int rightMargin = view->width() - 1 - boxes.right();
+        EXPECT_LE(std::abs(leftMargin - rightMargin), 2) << leftMargin << " " << rightMargin;
+        EXPECT_TRUE(leftMargin <= 16 || dog.width() == 280) << leftMargin << " " << dog.width();
+        // ... and its generations share the height: the dog in the middle, its parents at a quarter
+        // and three quarters.
+        EXPECT_LE(std::abs(dog.center().y() - view->height() / 2), 2);
+        if (c.generations >= 1) {
+            EXPECT_LE(std::abs(view->boxRect(1, 0).center().y() - view->height() / 4), 2);
+            EXPECT_LE(std::abs(view->boxRect(1, 1).center().y() - view->height() * 3 / 4), 2);
+        }
+    }
+}
