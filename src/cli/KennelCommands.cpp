@@ -6,6 +6,7 @@
 #include "kennel/KennelFigures.h"
 #include "kennel/KennelFilter.h"
 #include "kennel/KennelScan.h"
+#include "kennel/Litter.h"
 #include "kennel/Pedigree.h"
 #include "kennel/PedigreeHtml.h"
 #include "platform/AtomicFile.h"
@@ -34,7 +35,8 @@ constexpr const char *kPedigreeUsage =
     "  The COI looks back N generations (10 without --generations, at most 40); the tree printed,\n"
     "  in --json and in --html shows N generations, 5 without --generations and at most 8.\n";
 constexpr const char *kMatingUsage =
-    "usage: velmaro-cli mating DIR SIRE DAM [--generations N] [--json] [--cache CACHEDIR]\n";
+    "usage: velmaro-cli mating DIR SIRE DAM [--generations N] [--json] [--cache CACHEDIR]\n"
+    "  SIRE and DAM are record files, registrations or names of dogs of DIR.\n";
 
 // The words of a kennel command: the plain words in order, and the options.
 struct KennelArguments {
@@ -605,14 +607,18 @@ int runMating(const Arguments &args)
     const std::optional<LoadedKennel> loaded = loadKennel("mating", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
-    const int sire = findDog(*loaded, a.words[1]);
-    const int dam = findDog(*loaded, a.words[2]);
-    for (const auto &[index, word] : {std::pair<int, std::string>{sire, a.words[1]}, {dam, a.words[2]}})
-        if (index == kNoDog) {
-            reportDogNotFound("mating", *loaded, word);
+    // The parents are found as the litter command finds them: by file, registration or name.
+    const Kennel &kennel = loaded->kennel;
+    const DogLookup sireFound = findKennelDog(kennel, loaded->folder, a.words[1]);
+    const DogLookup damFound = findKennelDog(kennel, loaded->folder, a.words[2]);
+    for (const DogLookup *parent : {&sireFound, &damFound})
+        if (parent->dog == kNoDog) {
+            std::cerr << "velmaro-cli mating: " << (parent == &sireFound ? "sire " : "dam ")
+                      << forTerminal(parent->problem) << '\n';
             return kExitFailed;
         }
-    const Kennel &kennel = loaded->kennel;
+    const int sire = sireFound.dog;
+    const int dam = damFound.dog;
     const std::string refusal = matingRefusal(kennel, sire, dam);
     if (!refusal.empty()) {
         std::cerr << "velmaro-cli mating: " << refusal << '\n';

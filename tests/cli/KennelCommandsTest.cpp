@@ -243,6 +243,50 @@ TEST(CliMating, TestMatingAndWronglySexedChoice)
     EXPECT_EQ(runCli({"mating", dir.file("k"), "M-2"}, dir).exitCode, 2);
 }
 
+TEST(CliMating, ParentsAreNamedAsTheLitterCommandNamesThem)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Spot1.dg4"), dogRecord("Spot", "S-1", "M")).ok());
+    ASSERT_TRUE(saveRecordFile(dir.file("k/Spot2.dg4"), dogRecord("Spot", "S-2", "M")).ok());
+    const struct {
+        std::string sire, dam;
+        std::string refusal; // after "velmaro-cli mating: "; "" when the mating is shown
+    } kCases[] = {
+        {"Brother", "Sister", ""},
+        {"brother", "Sister.dg4", ""}, // a name in another letter case, a file
+        {"M-2", "sister", ""},
+        {"Brother", "Nobody", "dam \"Nobody\": no readable dog of the kennel has this file, registration or name"},
+        {"Spot", "Sister", "sire \"Spot\": more than one dog has this name (Spot1.dg4, Spot2.dg4); give the registration "
+                           "or the file instead"},
+        {"Bro\x1b[2Jther", "Sister", "sire \"Bro\\x1B[2Jther\": no readable dog of the kennel has this file, "
+                                    "registration or name"},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.sire + " x " + c.dam);
+        const ProgramRun run = runCli({"mating", dir.file("k"), c.sire, c.dam, "--json"}, dir);
+        if (c.refusal.empty()) {
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const json out = json::parse(run.out);
+            EXPECT_EQ(out["sire"]["name"], "Brother");
+            EXPECT_EQ(out["dam"]["name"], "Sister");
+            EXPECT_DOUBLE_EQ(out["coi"].get<double>(), 0.25);
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "velmaro-cli mating: " + c.refusal + "\n");
+        // The litter command refuses the same words with the same reason.
+        const ProgramRun litter =
+            runCli({"litter", dir.file("k"), c.sire, c.dam, "--born", "03/07/2024", "--pup", "Ace:M"}, dir);
+        EXPECT_EQ(litter.exitCode, 1);
+        EXPECT_EQ(litter.err.substr(0, litter.err.find('\n')), "velmaro-cli litter: " + c.refusal);
+    }
+    const ProgramRun usage = runCli({"mating", dir.file("k"), "Brother"}, dir);
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.err.find("SIRE and DAM are record files, registrations or names"), std::string::npos) << usage.err;
+}
+
 namespace {
 
 int treeDepth(const json &node)
@@ -337,7 +381,7 @@ TEST(CliKennel, TextIsOneLinePerDogAndASharedRegistrationIsNamed)
     };
     const Case cases[] = {
         {{"pedigree", dir.file("k"), "DD-9"}, "velmaro-cli pedigree: DD-9: more than one dog has this registration (Twin1.dg4, Twin2.dg4)"},
-        {{"mating", dir.file("k"), "DD-9", "F-2"}, "velmaro-cli mating: DD-9: more than one dog has this registration (Twin1.dg4, Twin2.dg4)"},
+        {{"mating", dir.file("k"), "DD-9", "F-2"}, "velmaro-cli mating: sire \"DD-9\": more than one dog has this registration (Twin1.dg4, Twin2.dg4)"},
         {{"pedigree", dir.file("k"), "ZZ-1"}, "velmaro-cli pedigree: ZZ-1: no readable dog of the kennel has this file or registration"},
     };
     for (const Case &c : cases) {
