@@ -571,6 +571,9 @@ std::string checkWindowLayoutInput(std::string_view bytes, const std::string &fo
             return "a column of no width: " + std::to_string(width);
     }
 
+    if (!layout.folder.empty() && !keepableLayoutFolder(layout.folder))
+        return "a folder the file cannot hold on its line: " + shown(layout.folder);
+
     const std::string saved = out + kKennelWindowLayoutFileName;
     if (!saveWindowLayout(saved, layout).ok())
         return "saving the layout failed";

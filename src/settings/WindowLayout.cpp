@@ -16,6 +16,7 @@ constexpr const char *kFrameKey = "frame";
 constexpr const char *kMaximizedKey = "maximized";
 constexpr const char *kSplitterPrefix = "splitter.";
 constexpr const char *kColumnPrefix = "column.";
+constexpr const char *kFolderKey = "folder";
 
 // No screen arrangement reaches past these, and no splitter has more panes.
 constexpr int kMostCoordinate = 1000000;
@@ -24,6 +25,8 @@ constexpr std::size_t kMostPanes = 16;
 constexpr std::size_t kMostNameBytes = 200;
 constexpr std::size_t kMostColumns = 200;
 constexpr std::size_t kMostSplitters = 16;
+// Longer than any path a file system takes.
+constexpr std::size_t kMostFolderBytes = 4096;
 
 // Comma-separated whole numbers, each in [low, high]; nothing when any part is not one.
 std::optional<std::vector<int>> numbers(std::string_view text, int low, int high, std::size_t most)
@@ -63,6 +66,12 @@ bool writableName(const std::string &name)
 
 } // namespace
 
+bool keepableLayoutFolder(const std::string &folder)
+{
+    return !folder.empty() && folder.size() <= kMostFolderBytes
+        && folder.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+}
+
 std::string windowLayoutText(const WindowLayout &layout)
 {
     std::string text = std::string(kHeader) + "\n";
@@ -77,6 +86,9 @@ std::string windowLayoutText(const WindowLayout &layout)
     for (const auto &[heading, width] : layout.columnWidths)
         if (writableName(heading))
             text += kColumnPrefix + heading + "=" + std::to_string(width) + "\n";
+    // The folder's bytes as they are, whatever follows the first '=' (a folder may hold '=').
+    if (keepableLayoutFolder(layout.folder))
+        text += std::string(kFolderKey) + "=" + layout.folder + "\n";
     return text;
 }
 
@@ -103,6 +115,10 @@ WindowLayout parseWindowLayout(std::string_view text)
         } else if (key == kMaximizedKey) {
             if (value == "0" || value == "1")
                 layout.maximized = value == "1";
+        } else if (key == kFolderKey) {
+            const std::string folder(value);
+            if (keepableLayoutFolder(folder))
+                layout.folder = folder;
         } else if (startsWith(key, kSplitterPrefix)) {
             const std::string name(key.substr(std::string_view(kSplitterPrefix).size()));
             const auto v = numbers(value, 0, kMostSize, kMostPanes);

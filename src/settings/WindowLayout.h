@@ -1,5 +1,6 @@
 // A window's place and shape between runs: its frame on the screen, whether it was maximised, the
-// sizes of its splitters' panes and the widths of its list's columns. Kept in a small text file of
+// sizes of its splitters' panes, the widths of its list's columns and the folder it was last told
+// to show. Kept in a small text file of
 // the program's own beside the preferences, one "key=value" a line, so the preferences file keeps
 // its format. Anything in the file that does not read as a sound value is left out, and a window
 // opens as it would without the file.
@@ -39,13 +40,19 @@ struct WindowLayout {
     std::map<std::string, std::vector<int>> splitters;
     // Column widths by the column's heading, so columns added or moved later keep theirs.
     std::map<std::string, int> columnWidths;
+    // The folder last chosen in the window, as the file system spells it ("" for none). One that
+    // cannot be a line of the file (a line break or a NUL in it, too long) is not kept.
+    std::string folder;
 
     bool operator==(const WindowLayout &other) const
     {
         return frame == other.frame && maximized == other.maximized && splitters == other.splitters
-            && columnWidths == other.columnWidths;
+            && columnWidths == other.columnWidths && folder == other.folder;
     }
 };
+
+// Whether the file can hold this folder on its line.
+bool keepableLayoutFolder(const std::string &folder);
 
 std::string windowLayoutText(const WindowLayout &layout);
 WindowLayout parseWindowLayout(std::string_view text);

@@ -24,10 +24,14 @@ void TfrmMain::mnuFileConvertV3DogRecordClick()
 
 void TfrmMain::mnuFileKennelClick()
 {
-    // The kennel opens on the Default Folder, or the documents folder (the home folder when there is
-    // none) when no Default Folder is set.
+    // The kennel opens on the folder last chosen in it, while that is still there; else on the
+    // Default Folder, or the documents folder (the home folder when there is none) when no Default
+    // Folder is set.
     if (!m_kennel) {
-        QString folder = preferencesPage()->chosenDefaultFolder();
+        const std::string layoutFile = m_locations.prefPath + kKennelWindowLayoutFileName;
+        QString folder = KennelWindow::keptFolder(layoutFile);
+        if (folder.isEmpty())
+            folder = preferencesPage()->chosenDefaultFolder();
         if (folder.isEmpty() || !folderExists(nativePath(folder)))
             folder = documentsFolder();
         m_kennel = new KennelWindow(folder, pathFromNative(kennelCacheFolder(m_places, m_locations)), m_dialogs,
@@ -39,7 +43,7 @@ void TfrmMain::mnuFileKennelClick()
                                     this);
         m_kennel->setOpenDamRecord(litterDamRecord());
         m_kennel->setHelp([this] { showHelp(m_kennel, kKennelManualPage); });
-        m_kennel->setLayoutFile(m_locations.prefPath + kKennelWindowLayoutFileName);
+        m_kennel->setLayoutFile(layoutFile);
     }
     m_kennel->show();
     m_kennel->raise();

@@ -120,5 +120,40 @@ TEST(WindowLayout, TheFileIsReadableByItsOwnerOnly)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+
+TEST(WindowLayout, TheFolderIsKeptByteForByteWhenALineCanHoldIt)
+{
+    const struct {
+        const char *what;
+        std::string folder;
+        bool kept;
+    } cases[] = {
+        {"a plain folder", "/home/breeder/Dogs", true},
+        {"an '=' and blanks inside", "/home/breeder/Dogs = 2024 ", true},
+        {"bytes that are not UTF-8", "/home/breeder/Z\xfc" "chter", true},
+        {"a line break inside", "/home/breeder/two\nlines", false},
+        {"a carriage return at its end", "/home/breeder/Dogs\r", false},
+        {"a NUL inside", std::string("/home/a\0b", 9), false},
+        {"longer than any path", "/" + std::string(5000, 'd'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowLayout layout = sampleLayout();
+        layout.folder = c.folder;
+        const WindowLayout read = parseWindowLayout(windowLayoutText(layout));
+        EXPECT_EQ(read.folder, c.kept ? c.folder : std::string());
+        layout.folder = read.folder;
+        EXPECT_EQ(read, layout) << "the other lines are read as before";
+    }
+
+    // A damaged folder line is left out; the lines around it still count.
+    const WindowLayout read =
+        parseWindowLayout("folder=\nmaximized=1\nfolder=/a\rb\ncolumn.Breed=77\n");
+    EXPECT_EQ(read.folder, "");
+    EXPECT_TRUE(read.maximized);
+    EXPECT_EQ(read.columnWidths, (std::map<std::string, int>{{"Breed", 77}}));
+    EXPECT_EQ(parseWindowLayout("folder=/one\nfolder=/two\n").folder, "/two") << "the last line counts, as for every key";
+}
+
 } // namespace
 } // namespace velmaro

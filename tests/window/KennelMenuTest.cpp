@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace velmaro;
@@ -174,4 +175,43 @@ TEST_F(KennelMenuTest, FolderAndDogNamesThatAreNotUtf8ScanAndOpen)
     EXPECT_EQ(kennel->snapshot()->kennel.size(), 1);
     // QTemporaryDir cannot remove what it cannot name.
     std::filesystem::remove_all(kennelBytes);
+}
+
+// The folder chosen with Change Folder is where the kennel opens in the next run; once it is gone,
+// the next run opens on the Default Folder again without a word.
+TEST_F(KennelMenuTest, TheFolderLastChosenOpensInTheNextRunWhileItIsThere)
+{
+    writeDogs();
+    const QString other = folder() + "other dogs = 2";
+    QDir().mkpath(other);
+    DogRecord rex;
+    rex.Name = "Rex";
+    rex.Gender = "M";
+    ASSERT_TRUE(saveRecordFile((other + "/Rex.dg4").toStdString(), rex).ok());
+
+    const auto run = [this](const std::function<void(KennelWindow *)> &inKennel) {
+        start();
+        setBox("txtPrefInitialOpenSaveDialogPath", dogs());
+        KennelWindow *kennel = openKennel();
+        ASSERT_NE(kennel, nullptr);
+        inKennel(kennel);
+        window.reset(); // the program ends with the kennel window open
+    };
+    run([&](KennelWindow *kennel) {
+        EXPECT_EQ(kennel->folder(), dogs());
+        dialogs.folderAnswers.push_back(other);
+        QTest::mouseClick(kennel->findChild<QPushButton *>("cmdKennelFolder"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([kennel] { return kennel->snapshot() && !kennel->scanning(); }, 10000));
+        EXPECT_EQ(kennel->folder(), other);
+    });
+    run([&](KennelWindow *kennel) {
+        EXPECT_EQ(kennel->folder(), other);
+        EXPECT_EQ(kennel->snapshot()->kennel.dog(0).record.Name, "Rex");
+    });
+    ASSERT_TRUE(QDir(other).removeRecursively());
+    const std::size_t messages = dialogs.messages.size();
+    run([&](KennelWindow *kennel) {
+        EXPECT_EQ(kennel->folder(), dogs());
+        EXPECT_EQ(dialogs.messages.size(), messages) << "nothing is said of the folder that went";
+    });
 }

@@ -748,8 +748,13 @@ void KennelWindow::cmdKennelFolderClick()
     request.parent = this;
     const std::optional<QString> chosen = m_dialogs.chooseFolder(request);
     takeFocusBack();
-    if (chosen)
-        setFolder(*chosen);
+    if (!chosen)
+        return;
+    setFolder(*chosen);
+    // The next run opens on it too, also when this one does not end with the window closed.
+    m_layout.folder = nativePath(m_folder);
+    if (isVisible())
+        saveLayout();
 }
 
 // A dialog closed, the window it belongs to is the active one again, with the focus where it was
@@ -977,6 +982,12 @@ void KennelWindow::setLayoutFile(const std::string &path)
 {
     m_layoutFile = path;
     m_layout = path.empty() ? WindowLayout() : loadWindowLayout(path);
+}
+
+QString KennelWindow::keptFolder(const std::string &layoutFile)
+{
+    const std::string folder = loadWindowLayout(layoutFile).folder;
+    return !folder.empty() && folderExists(folder) ? pathFromNative(folder) : QString();
 }
 
 void KennelWindow::setVisible(bool visible)

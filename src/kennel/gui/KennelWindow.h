@@ -63,6 +63,9 @@ public:
     // The file that keeps the window's place and shape between runs (native path, "" for none).
     // Read now and taken when the window is first shown; written when it is closed.
     void setLayoutFile(const std::string &path);
+    // The folder last chosen with Change Folder in the layout file at path, when it still is one;
+    // "" otherwise (none kept, or the folder has gone).
+    static QString keptFolder(const std::string &layoutFile);
     QString folder() const { return m_folder; }
     // Scans the folder (again); the table follows when the scan is done.
     void setFolder(const QString &folder);
