@@ -34,6 +34,17 @@ constexpr const char *kWrittenCaption = "Litter Written - Velmaro";
 constexpr const char *kUnfinishedCaption = "Litter Left Unfinished - Velmaro";
 constexpr const char *kPupWrittenText = "Written";
 constexpr const char *kPupNotWrittenText = "Not written";
+// %1 the pups' files written, %2 those not written.
+constexpr const char *kPartlyWrittenText =
+    "Written: %1. Not written yet: %2. OK writes the pups not written; Cancel leaves them unwritten.";
+constexpr const char *kUnfinishedText =
+    "The litter was left unfinished. Written: %1. Not written: %2 (what was typed for them is not kept).";
+// %1 the number of pups, %2 the dam's record file; %2 after the row that could not be added is the reason.
+constexpr const char *kRowInFileText = " The litter's breeding row (%1 pups) is in the dam's record \"%2\".";
+constexpr const char *kRowInOpenRecordAfterText =
+    " The litter's breeding row (%1 pups) is in the dam's open record; save it to keep it.";
+constexpr const char *kRowMissingText =
+    " The litter's breeding row could not be added to the dam's record \"%1\"%2; add it by hand.";
 constexpr const char *kRowInOpenRecordText =
     " The dam's record is open with unsaved changes, so the litter's breeding row was added there and not to "
     "her file; save the record to keep it.";
@@ -328,8 +339,7 @@ void LitterDialog::showWritten()
         lblLitterState->hide();
         return;
     }
-    lblLitterState->setText("Written: " + written.join(", ") + ". Not written yet: " + missing.join(", ")
-                            + ". OK writes the pups not written; Cancel leaves them unwritten.");
+    lblLitterState->setText(QString(kPartlyWrittenText).arg(written.join(", "), missing.join(", ")));
     lblLitterState->show();
     // Focus goes to the first pup still to write.
     for (std::size_t i = 0; i < m_pups.size(); ++i)
@@ -433,7 +443,7 @@ void LitterDialog::reject()
     const std::string born = dtLitterBorn->date().toString("MM/dd/yyyy").toStdString();
     LitterPlan plan = planLitter(m_snapshot->kennel, m_snapshot->folder, m_litterSire, m_dam, born, pups);
     plan.damRow.Puppies = std::to_string(m_pups.size());
-    const QString damFile = "\"" + text(relativeFilePath(plan.damFile, m_snapshot->folder)) + "\"";
+    const QString damFile = text(relativeFilePath(plan.damFile, m_snapshot->folder));
     std::string reason = plan.ok() ? std::string() : plan.refusals.front();
     if (!m_rowPlaced && plan.ok()) {
         const bool toOpenRecord = m_damRecord.hasUnsavedChanges && m_damRecord.hasUnsavedChanges(plan.damFile);
@@ -447,19 +457,19 @@ void LitterDialog::reject()
                                     *result = writeLitter(plan, options);
                                     return result->ok() ? SaveResult{} : result->failure;
                                 });
+        m_wroteFiles = m_wroteFiles || result->damUpdated;
         if (toOpenRecord || result->damUpdated || result->damHadRow)
             rowPlaced(plan.damFile, plan.damRow, !toOpenRecord);
         else
             reason = result->failure.detail;
     }
+    const QString count = text(plan.damRow.Puppies);
     const QString rowText =
-        m_rowPlaced ? " The litter's breeding row (" + text(plan.damRow.Puppies) + " pups) is in the dam's "
-                          + (m_rowInOpenRecord ? QString("open record; save it to keep it.") : "record " + damFile + ".")
-                    : " The litter's breeding row could not be added to the dam's record " + damFile
-                          + (reason.empty() ? QString() : ": " + text(reason)) + "; add it by hand.";
-    report("The litter was left unfinished. Written: " + written.join(", ") + ". Not written: " + missing.join(", ")
-               + " (what was typed for them is not kept)." + rowText,
-           kUnfinishedCaption, MessageIcon::Warning);
+        !m_rowPlaced       ? QString(kRowMissingText).arg(damFile, reason.empty() ? QString() : ": " + text(reason))
+        : m_rowInOpenRecord ? QString(kRowInOpenRecordAfterText).arg(count)
+                            : QString(kRowInFileText).arg(count, damFile);
+    report(QString(kUnfinishedText).arg(written.join(", "), missing.join(", ")) + rowText, kUnfinishedCaption,
+           MessageIcon::Warning);
     QDialog::reject();
 }
 
