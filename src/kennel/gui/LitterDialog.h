@@ -35,8 +35,8 @@ struct OpenDamRecord {
     // True when damFile's record is open with changes that are not in the file yet: the litter's
     // breeding row then goes into the open record, not behind it into the file.
     std::function<bool(const std::string &damFile)> hasUnsavedChanges;
-    // After the pups were written: the row went into the dam's file (rowInFile; the open record is
-    // read again) or is the open record's to take.
+    // Once, when the litter's first pup is written: the row went into the dam's file (rowInFile; the
+    // open record is read again) or is the open record's to take.
     std::function<void(const std::string &damFile, const BreedingRow &row, bool rowInFile)> litterWritten;
 };
 
