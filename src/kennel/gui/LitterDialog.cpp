@@ -318,6 +318,12 @@ void LitterDialog::rowPlaced(const std::string &damFile, const BreedingRow &row,
         m_damRecord.litterWritten(damFile, row, rowInFile);
 }
 
+QString LitterDialog::pupShown(std::size_t index) const
+{
+    const QString name = m_pups[index].name->text().trimmed();
+    return name.isEmpty() ? QString("pup %1").arg(index + 1) : text(pupFileName(name.toStdString()));
+}
+
 void LitterDialog::showWritten()
 {
     const bool any = std::find(m_written.begin(), m_written.end(), true) != m_written.end();
@@ -333,7 +339,7 @@ void LitterDialog::showWritten()
         row.name->setReadOnly(m_written[i]);
         row.sex->setEnabled(!m_written[i]);
         row.colour->setReadOnly(m_written[i]);
-        (m_written[i] ? written : missing) << text(pupFileName(row.name->text().toStdString()));
+        (m_written[i] ? written : missing) << pupShown(i);
     }
     if (!any) {
         lblLitterState->hide();
@@ -434,8 +440,7 @@ void LitterDialog::reject()
     QStringList missing;
     std::vector<LitterPup> pups;
     for (std::size_t i = 0; i < m_pups.size(); ++i) {
-        const QString file = text(pupFileName(m_pups[i].name->text().toStdString()));
-        (m_written[i] ? written : missing) << file;
+        (m_written[i] ? written : missing) << pupShown(i);
         if (m_written[i])
             pups.push_back({m_pups[i].name->text().toStdString(), m_pups[i].sex->currentText().toStdString(),
                             m_pups[i].colour->text().toStdString(), true});

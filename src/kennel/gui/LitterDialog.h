@@ -82,6 +82,8 @@ private:
     // Locks what the written pups fixed (the sire, the date, the number, their rows) and shows
     // each pup's state.
     void showWritten();
+    // A pup as the messages name it: its file, or "pup N" while its name is empty.
+    QString pupShown(std::size_t index) const;
 
     UserDialogs &m_dialogs;
     OpenDamRecord m_damRecord;

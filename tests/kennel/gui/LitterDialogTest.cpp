@@ -426,12 +426,17 @@ TEST_F(LitterDialogTest, CancelAfterAPartWayWriteSaysWhatWasWritten)
         dialog.show();
         typeLitterAndFillTheDisk(dialog, fillPup);
         ASSERT_TRUE(dialog.isVisible());
+        // Cid's name rubbed out before giving up: the message counts him by his place.
+        auto *cid = find<QLineEdit>(&dialog, "txtLitterPupName3");
+        cid->setFocus();
+        QTest::keyClick(cid, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(cid, Qt::Key_Delete);
         QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterCancel"), Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
         ASSERT_EQ(dialogs.messages.size(), 2u);
         EXPECT_EQ(dialogs.messages[1].caption, "Litter Left Unfinished - Velmaro");
         EXPECT_EQ(dialogs.messages[1].text, "The litter was left unfinished. Written: Ace.dg4. Not written: Bee.dg4, "
-                                            "Cid.dg4 (what was typed for them is not kept). "
+                                            "pup 3 (what was typed for them is not kept). "
                                             + c.rowText);
         EXPECT_EQ(rowsInFile, std::vector<bool>{!c.damOpenWithChanges}) << "one row for the litter";
         const RecordLoad molly = readRecordFile(file("Molly.dg4"));
