@@ -13,6 +13,7 @@
 #include "BenchSupport.h"
 
 #include "platform/gui/ApplicationFonts.h"
+#include "platform/gui/DesktopStyle.h"
 #include "platform/gui/FontWarmUp.h"
 #include "window/Application.h"
 #include "window/TfrmMain.h"
@@ -64,6 +65,7 @@ int runChild(const QString &mode, const QString &programFolder)
         window = std::make_unique<QMainWindow>();
     } else {
         QApplication::setApplicationName("Velmaro");
+        useDesktopStyle();
         registerTahomaFonts();
         window = std::make_unique<TfrmMain>(programFolder, QStringList{}, bench::fixedClock, dialogs);
     }
