@@ -10,9 +10,18 @@
 // The two children also run alone (they end after the first frame), to be timed as whole processes:
 //
 //     bench_window_startup_gui --child-program DIR/   and   bench_window_startup_gui --child-bare DIR/
+//
+// Last measured (Debian 12, Qt 6.4, 2 cores shared with other builds), to the first drawn frame:
+// callgrind counts 30.9M instructions for the bare window and 94.3M for the program, of which 24.5M
+// are the font configuration read on its own thread (69.9M on the window's thread; before the menu
+// bar's overflow picture and the converter were made late, 97.3M and 72.9M). The bare window draws
+// no text, so it reads no font configuration, loads no font and shapes nothing. Wall time, ten
+// alternating rounds under Xvfb: bare 43-52 ms, program 78-83 ms (1.6x to 1.7x); the machine's load
+// moved the bare window alone by 9 ms between rounds, more than the change.
 #include "BenchSupport.h"
 
 #include "platform/gui/ApplicationFonts.h"
+#include "platform/gui/DesktopStyle.h"
 #include "platform/gui/FontWarmUp.h"
 #include "window/Application.h"
 #include "window/TfrmMain.h"
@@ -64,6 +73,7 @@ int runChild(const QString &mode, const QString &programFolder)
         window = std::make_unique<QMainWindow>();
     } else {
         QApplication::setApplicationName("Velmaro");
+        useDesktopStyle();
         registerTahomaFonts();
         window = std::make_unique<TfrmMain>(programFolder, QStringList{}, bench::fixedClock, dialogs);
     }

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
 #include "platform/gui/ApplicationFonts.h"
+#include "platform/gui/DesktopStyle.h"
 #include "platform/gui/FontWarmUp.h"
 #include "platform/gui/NativePath.h"
 #include "window/Application.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMARO_APP_ID));
     // Before any window measures its text: the fixed layout is made for Tahoma.
     fonts.wait();
+    velmaro::useDesktopStyle();
     velmaro::registerTahomaFonts();
 
     QString programFolder = QDir::toNativeSeparators(QApplication::applicationDirPath());

@@ -180,10 +180,6 @@ TfrmMain::TfrmMain(const QString &programFolder, const QStringList &arguments, s
     // The client area is fixed; the frame around it follows the menu bar's and the platform's size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    // A converted record replaces the one shown without the unsaved-changes question: the user
-    // asked for it in the converter.
-    m_convert = new TfrmConvert(m_dialogStartFolder, m_dialogs, [this](const QString &path) { LoadRecordFile(path); }, this);
-
     FormCreate();
 }
 
@@ -193,6 +189,18 @@ void TfrmMain::ensurePages() const
     // ahead of use, so it may be asked for from anywhere.
     if (!pagesMade())
         const_cast<TfrmMain *>(this)->makeHiddenPages();
+}
+
+TfrmConvert *TfrmMain::convertDialog() const
+{
+    if (!m_convert) {
+        // A converted record replaces the one shown without the unsaved-changes question: the user
+        // asked for it in the converter.
+        auto *self = const_cast<TfrmMain *>(this);
+        self->m_convert = new TfrmConvert(
+            m_dialogStartFolder, m_dialogs, [self](const QString &path) { self->LoadRecordFile(path); }, self);
+    }
+    return m_convert;
 }
 
 RowPage *TfrmMain::breedingPage() const

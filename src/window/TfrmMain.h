@@ -127,7 +127,8 @@ public:
     QDateTime now() const { return m_clock(); }
     // Made when the About command first runs; nothing before.
     TfrmAbout *aboutBox() const { return m_about; }
-    TfrmConvert *convertDialog() const { return m_convert; }
+    // The converter, made when first asked for: nothing of it shows until it is opened.
+    TfrmConvert *convertDialog() const;
     velmaro::KennelWindow *kennelWindow() const { return m_kennel; }
     // The kennel's dogs in the Dam and Sire boxes: made just after the first frame (TfrmMainParents.cpp).
     velmaro::ParentPicker *parentPicker() const { return m_parentPicker; }

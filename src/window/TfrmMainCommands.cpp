@@ -273,7 +273,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     if (FormCloseQuery()) {
         if (m_about)
             m_about->hide();
-        m_convert->hide();
+        if (m_convert)
+            m_convert->hide();
         if (m_recovery)
             m_recovery->endNormally();
         event->accept();

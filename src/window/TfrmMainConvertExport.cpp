@@ -19,7 +19,7 @@ namespace velmaro {
 void TfrmMain::mnuFileConvertV3DogRecordClick()
 {
     // Unsaved changes are not asked about here; the converter opens its result without asking too.
-    m_convert->exec();
+    convertDialog()->exec();
 }
 
 void TfrmMain::mnuFileKennelClick()

@@ -70,8 +70,9 @@ void TfrmMain::FormShow()
             // A record of the previous version, as the desktop hands it over: the converter opens on
             // it, over a new record.
             ResetToNewRecord(true);
-            m_convert->setSource(path);
-            QTimer::singleShot(0, m_convert, [this] { m_convert->open(); });
+            TfrmConvert *convert = convertDialog();
+            convert->setSource(path);
+            QTimer::singleShot(0, convert, [convert] { convert->open(); });
         } else if (fileExists(nativePath(path))) {
             LoadRecordFile(path);
         } else {

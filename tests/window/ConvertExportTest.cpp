@@ -121,7 +121,7 @@ protected:
     bool m_stayedOpen = false;
 };
 
-TEST_F(ConvertTest, TheDialogIsMadeOnceWithTheWindow)
+TEST_F(ConvertTest, TheDialogIsMadeOnceAndKeptByTheWindow)
 {
     start();
     TfrmConvert *dialog = window->convertDialog();
