@@ -4,7 +4,8 @@
 #   bench/kennel-cli.sh [BUILD_DIR]
 # The kennel is the one bench_kennel's Big benchmarks generate (100,000 dogs over 25 generations) in
 # $VELMARO_BENCH_BIG_DIR (default /tmp/velmaro-bench-big); it is generated first when missing.
-# Each line: seconds (wall), peak memory (MiB), and the ratio against the baseline.
+# Each line: seconds (wall), peak memory (MiB), and the ratio against the baseline. The baseline reads
+# every file once untimed before it is timed, so it runs on warm files as every run after it does.
 set -euo pipefail
 build=${1:-build}
 big=${VELMARO_BENCH_BIG_DIR:-/tmp/velmaro-bench-big}
