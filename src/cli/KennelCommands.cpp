@@ -16,6 +16,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -128,19 +129,24 @@ std::string oneSpelling(const std::string &dir)
     return plainFolder(path.string());
 }
 
-std::optional<LoadedKennel> loadKennel(const std::string &command, const std::string &dir, const std::string &cache)
+// The kennel of the command, or nullptr when the folder cannot be read. It is left to the end of
+// the process, which gives its memory back at once: freeing a hundred thousand dogs one string at a
+// time costs more than a listing from the cache writes.
+const LoadedKennel *loadKennel(const std::string &command, const std::string &dir, const std::string &cache)
 {
-    LoadedKennel loaded;
-    loaded.folder = oneSpelling(dir);
+    static LoadedKennel *kept = nullptr;
+    auto loaded = std::make_unique<LoadedKennel>();
+    loaded->folder = oneSpelling(dir);
     KennelScanOptions options;
     options.cacheFolder = cache;
-    KennelScan scan = scanKennel(loaded.folder, options);
+    KennelScan scan = scanKennel(loaded->folder, options);
     if (!scan.folderReadable) {
         std::cerr << "velmaro-cli " << command << ": " << dir << ": the folder cannot be read\n";
-        return std::nullopt;
+        return nullptr;
     }
-    loaded.kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-    return loaded;
+    loaded->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
+    kept = loaded.release();
+    return kept;
 }
 
 // DOG on the command line: a record file (as given, or relative to the folder), else a registration.
@@ -484,7 +490,7 @@ int runKennel(const Arguments &args)
         std::cerr << kKennelUsage;
         return kExitUsage;
     }
-    const std::optional<LoadedKennel> loaded = loadKennel("kennel", a.words[0], a.cache);
+    const LoadedKennel *loaded = loadKennel("kennel", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
     const Kennel &kennel = loaded->kennel;
@@ -544,7 +550,7 @@ int runPedigree(const Arguments &args)
         std::cerr << kPedigreeUsage;
         return kExitUsage;
     }
-    const std::optional<LoadedKennel> loaded = loadKennel("pedigree", a.words[0], a.cache);
+    const LoadedKennel *loaded = loadKennel("pedigree", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
     const int dog = findDog(*loaded, a.words[1]);
@@ -602,7 +608,7 @@ int runMating(const Arguments &args)
         std::cerr << kMatingUsage;
         return kExitUsage;
     }
-    const std::optional<LoadedKennel> loaded = loadKennel("mating", a.words[0], a.cache);
+    const LoadedKennel *loaded = loadKennel("mating", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
     const int sire = findDog(*loaded, a.words[1]);

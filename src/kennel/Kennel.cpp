@@ -4,6 +4,10 @@
 #include "record/RecordFields.h"
 
 #include <algorithm>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <thread>
 #include <utility>
 
 namespace velmaro {
@@ -11,6 +15,8 @@ namespace velmaro {
 namespace {
 
 constexpr int kAmbiguous = -2;
+// From this many dogs the links are made on two threads.
+constexpr int kLinkOnTwoThreadsFrom = 20000;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -132,9 +138,31 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
     m_dam.assign(m_dogs.size(), kNoDog);
     m_sire.assign(m_dogs.size(), kNoDog);
 
-    m_byRegistration.reserve(m_dogs.size());
+    // The two indexes are built side by side on a big kennel: each is a hundred thousand look-ups
+    // that mostly wait on memory.
+    const bool twoThreads = count >= kLinkOnTwoThreadsFrom && std::thread::hardware_concurrency() > 1;
+    const auto indexRegistrations = [this, count] {
+        bool duplicate = false;
+        m_byRegistration.reserve(m_dogs.size());
+        for (int i = 0; i < count; ++i) {
+            const KennelDog &d = dog(i);
+            if (!d.readable())
+                continue;
+            std::string registration = linkKey(d.record.Registration);
+            if (registration.empty())
+                continue;
+            const auto [it, inserted] = m_byRegistration.emplace(std::move(registration), i);
+            if (!inserted) {
+                it->second = kAmbiguous;
+                duplicate = true;
+            }
+        }
+        return duplicate;
+    };
+    std::future<bool> registrations;
+    if (twoThreads)
+        registrations = std::async(std::launch::async, indexRegistrations);
     m_byName.reserve(m_dogs.size());
-    bool anyDuplicate = false;
     for (int i = 0; i < count; ++i) {
         const KennelDog &d = dog(i);
         if (!d.readable()) {
@@ -143,16 +171,9 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
                                       + (d.problem.empty() ? std::string(unreadableReason(d.outcome)) : d.problem)});
             continue;
         }
-        const std::string registration = linkKey(d.record.Registration);
-        if (!registration.empty()) {
-            const auto [it, inserted] = m_byRegistration.emplace(registration, i);
-            if (!inserted) {
-                it->second = kAmbiguous;
-                anyDuplicate = true;
-            }
-        }
         addToIndex(m_byName, linkKey(d.record.Name), i);
     }
+    const bool anyDuplicate = twoThreads ? registrations.get() : indexRegistrations();
 
     // Duplicates in the order of their first file, so the list reads the same every time. Only the
     // dogs whose registration more than one has are gathered, so a kennel without any costs nothing.
@@ -180,24 +201,38 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
         m_problems.push_back(std::move(problem));
     }
 
-    for (int i = 0; i < count; ++i) {
-        const KennelDog &d = dog(i);
-        if (!d.readable())
-            continue;
-        const int damIndex = linkParent(d.record.DamRegistration, d.record.DamName);
-        const int sireIndex = linkParent(d.record.SireRegistration, d.record.SireName);
-        m_dam[static_cast<std::size_t>(i)] = damIndex;
-        m_sire[static_cast<std::size_t>(i)] = sireIndex;
-        if (damIndex != kNoDog && dog(damIndex).record.Gender == "M")
-            m_problems.push_back({KennelProblemKind::DamIsMale, {d.file, dog(damIndex).file},
-                                  "The dam of " + describeDog(d) + " is " + describeDog(dog(damIndex))
-                                      + ", whose record says male",
-                                  1});
-        if (sireIndex != kNoDog && dog(sireIndex).record.Gender == "F")
-            m_problems.push_back({KennelProblemKind::SireIsFemale, {d.file, dog(sireIndex).file},
-                                  "The sire of " + describeDog(d) + " is " + describeDog(dog(sireIndex))
-                                      + ", whose record says female",
-                                  1});
+    // Each dog's dam and sire, the first half of the dogs beside the second on a big kennel; the
+    // problems of each half are put together in the order of the dogs.
+    const auto linkDogs = [this](int from, int to, std::vector<KennelProblem> &problems) {
+        for (int i = from; i < to; ++i) {
+            const KennelDog &d = dog(i);
+            if (!d.readable())
+                continue;
+            const int damIndex = linkParent(d.record.DamRegistration, d.record.DamName);
+            const int sireIndex = linkParent(d.record.SireRegistration, d.record.SireName);
+            m_dam[static_cast<std::size_t>(i)] = damIndex;
+            m_sire[static_cast<std::size_t>(i)] = sireIndex;
+            if (damIndex != kNoDog && dog(damIndex).record.Gender == "M")
+                problems.push_back({KennelProblemKind::DamIsMale, {d.file, dog(damIndex).file},
+                                    "The dam of " + describeDog(d) + " is " + describeDog(dog(damIndex))
+                                        + ", whose record says male",
+                                    1});
+            if (sireIndex != kNoDog && dog(sireIndex).record.Gender == "F")
+                problems.push_back({KennelProblemKind::SireIsFemale, {d.file, dog(sireIndex).file},
+                                    "The sire of " + describeDog(d) + " is " + describeDog(dog(sireIndex))
+                                        + ", whose record says female",
+                                    1});
+        }
+    };
+    if (twoThreads) {
+        const int half = count / 2;
+        std::vector<KennelProblem> secondHalf;
+        std::future<void> second = std::async(std::launch::async, linkDogs, half, count, std::ref(secondHalf));
+        linkDogs(0, half, m_problems);
+        second.get();
+        std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(m_problems));
+    } else {
+        linkDogs(0, count, m_problems);
     }
     findOwnAncestors();
     findUnknownParents();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace velmaro;
 using namespace velmaro::test;
 
@@ -315,4 +317,48 @@ TEST(KennelLinks, ClosestDogsToAParentTheKennelDoesNotHave)
             names.push_back(kennel.dog(dog).record.Name);
         EXPECT_EQ(names, c.closest) << c.registration << " / " << c.name;
     }
+}
+
+// A big kennel is linked on several threads: made of many small kennels that share no name or
+// registration, it must give each small kennel's links and problems, in the order of the dogs.
+TEST(KennelLinks, BigKennelLinksAsItsPartsInTheOrderOfTheDogs)
+{
+    const auto block = [](int b) {
+        const std::string p = "B" + std::to_string(b) + "-";
+        std::vector<KennelDog> dogs{kennelDog(p + "Sire", "M"), kennelDog(p + "Dam", "F"),
+                                    kennelDog(p + "Pup", "M", p + "Sire", p + "Dam"),
+                                    kennelDog(p + "Bad", "F", p + "Dam", p + "Sire"), // sire female, dam male
+                                    kennelDog(p + "Lost", "M")};
+        dogs[4].outcome = LoadOutcome::Unreadable;
+        return dogs;
+    };
+    constexpr int kBlocks = 9001; // 45,005 dogs
+    std::vector<KennelDog> all;
+    for (int b = 0; b < kBlocks; ++b)
+        for (KennelDog &dog : block(b))
+            all.push_back(std::move(dog));
+    const Kennel big(all);
+    ASSERT_EQ(big.size(), kBlocks * 5);
+
+    std::vector<std::pair<KennelProblemKind, std::string>> found;
+    for (const KennelProblem &problem : big.problems())
+        found.emplace_back(problem.kind, problem.message);
+    std::vector<std::pair<KennelProblemKind, std::string>> byKind[8];
+    for (int b = 0; b < kBlocks; ++b) {
+        const Kennel small(block(b));
+        for (int i = 0; i < small.size(); ++i) {
+            const int at = b * 5 + i;
+            ASSERT_EQ(big.dam(at), small.dam(i) == kNoDog ? kNoDog : b * 5 + small.dam(i)) << at;
+            ASSERT_EQ(big.sire(at), small.sire(i) == kNoDog ? kNoDog : b * 5 + small.sire(i)) << at;
+        }
+        for (const KennelProblem &problem : small.problems())
+            byKind[static_cast<int>(problem.kind)].emplace_back(problem.kind, problem.message);
+    }
+    // The problems come kind by kind as linking finds them; within a kind, in the order of the dogs.
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::pair<KennelProblemKind, std::string>> expected;
+    for (const auto &kinds : byKind)
+        expected.insert(expected.end(), kinds.begin(), kinds.end());
+    ASSERT_EQ(found.size(), static_cast<std::size_t>(kBlocks) * 3);
+    EXPECT_TRUE(found == expected);
 }
