@@ -128,6 +128,21 @@ std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable
     return files;
 }
 
+// readRecordFile for a file the listing has just found: the same safe read of the bytes (a regular
+// file only, opened without waiting, none past the size limit) and the same reader of the record,
+// without looking the path up once more to see whether a file is there, since the read tells.
+RecordLoad readListedFile(const std::string &path, ReadFailure *failure)
+{
+    std::string bytes;
+    if (!readFileBytes(path, bytes, failure)) {
+        if (*failure != ReadFailure::NoFile)
+            return RecordLoad{LoadOutcome::Unreadable, {}, {}};
+        *failure = ReadFailure::None; // gone since it was listed
+        return RecordLoad{LoadOutcome::NoFile, {}, {}};
+    }
+    return readRecordText(bytes);
+}
+
 // One record file read by the record loader's own reader, so the kennel refuses what opening the
 // record refuses: a file past the size limit, or one that is no longer a regular file when it is
 // opened (a pipe put in its place would otherwise hold the scan forever). Whatever goes wrong
@@ -148,7 +163,7 @@ KennelDog readListedRecord(const FoundFile &found, const KennelScanOptions &opti
     try {
         ReadFailure failure = ReadFailure::None;
         const RecordLoad load = options.readRecord ? options.readRecord(found.path, &failure)
-                                                   : readRecordFile(found.path, &failure);
+                                                   : readListedFile(found.path, &failure);
         KennelDog dog = kennelDogFrom(found.path, load);
         if (!dog.readable())
             dog.problem = readFailureText(failure);
