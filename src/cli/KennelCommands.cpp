@@ -19,6 +19,7 @@
 #include <memory>
 #include <future>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -508,9 +509,14 @@ void writeKennelJson(const LoadedKennel &loaded, const std::string &folderAsType
         const int middle = std::min(first + kJsonBlock, kennel.size());
         const int end = std::min(first + 2 * kJsonBlock, kennel.size());
         std::future<std::string> second;
-        if (twoThreads && middle < end)
-            second = std::async(std::launch::async, dogsJson, std::cref(loaded), std::cref(groups), std::cref(figures),
-                                middle, end);
+        if (twoThreads && middle < end) {
+            try {
+                second = std::async(std::launch::async, dogsJson, std::cref(loaded), std::cref(groups),
+                                    std::cref(figures), middle, end);
+            } catch (const std::system_error &) {
+                // No thread to be had: this one makes the block too.
+            }
+        }
         const std::string firstBlock = dogsJson(loaded, groups, figures, first, middle);
         std::cout.write(firstBlock.data(), static_cast<std::streamsize>(firstBlock.size()));
         const std::string secondBlock = second.valid() ? second.get() : dogsJson(loaded, groups, figures, middle, end);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -17,6 +18,18 @@ namespace {
 constexpr int kAmbiguous = -2;
 // From this many dogs the links are made on two threads.
 constexpr int kLinkOnTwoThreadsFrom = 20000;
+
+// work started on a thread of its own, or nothing (an empty future) when no thread can be started,
+// so that the caller does it itself.
+template <typename Work>
+auto onAnotherThread(Work work) -> std::future<decltype(work())>
+{
+    try {
+        return std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error &) {
+        return {};
+    }
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -161,7 +174,7 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
     };
     std::future<bool> registrations;
     if (twoThreads)
-        registrations = std::async(std::launch::async, indexRegistrations);
+        registrations = onAnotherThread(indexRegistrations);
     m_byName.reserve(m_dogs.size());
     for (int i = 0; i < count; ++i) {
         const KennelDog &d = dog(i);
@@ -173,7 +186,7 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
         }
         addToIndex(m_byName, linkKey(d.record.Name), i);
     }
-    const bool anyDuplicate = twoThreads ? registrations.get() : indexRegistrations();
+    const bool anyDuplicate = registrations.valid() ? registrations.get() : indexRegistrations();
 
     // Duplicates in the order of their first file, so the list reads the same every time. Only the
     // dogs whose registration more than one has are gathered, so a kennel without any costs nothing.
@@ -224,15 +237,15 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
                                     1});
         }
     };
-    if (twoThreads) {
-        const int half = count / 2;
-        std::vector<KennelProblem> secondHalf;
-        std::future<void> second = std::async(std::launch::async, linkDogs, half, count, std::ref(secondHalf));
-        linkDogs(0, half, m_problems);
+    const int half = twoThreads ? count / 2 : count;
+    std::vector<KennelProblem> secondHalf;
+    std::future<void> second;
+    if (half < count)
+        second = onAnotherThread([&] { linkDogs(half, count, secondHalf); });
+    linkDogs(0, second.valid() ? half : count, m_problems);
+    if (second.valid()) {
         second.get();
         std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(m_problems));
-    } else {
-        linkDogs(0, count, m_problems);
     }
     findOwnAncestors();
     findUnknownParents();

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <system_error>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -385,14 +386,19 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
     RecordFileLister lister(folder);
     scan.folderReadable = lister.readable();
     std::thread helper;
-    if (options.threads != 1)
-        helper = std::thread([&] {
-            if (!cachePath.empty())
-                readCache();
-            if (scan.folderReadable)
-                lister.work();
-        });
-    else if (!cachePath.empty())
+    if (options.threads != 1) {
+        try {
+            helper = std::thread([&] {
+                if (!cachePath.empty())
+                    readCache();
+                if (scan.folderReadable)
+                    lister.work();
+            });
+        } catch (const std::system_error &) {
+            // No thread to be had: this one reads the cache too.
+        }
+    }
+    if (!helper.joinable() && !cachePath.empty())
         readCache();
     if (scan.folderReadable)
         lister.work();
