@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace velmaro {
@@ -70,7 +71,7 @@ const char *unreadableReason(LoadOutcome outcome)
     return "";
 }
 
-void addToIndex(std::unordered_map<std::string, int> &index, const std::string &key, int dog)
+void addToIndex(LinkIndex &index, const std::string &key, int dog)
 {
     if (key.empty())
         return;
@@ -80,6 +81,77 @@ void addToIndex(std::unordered_map<std::string, int> &index, const std::string &
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint64_t kTagBits = 0xFFFFFFFF00000000ULL;
+
+uint64_t linkHash(const std::string &key) { return std::hash<std::string>{}(key); }
+
+} // namespace
+
+void LinkIndex::reserve(std::size_t count)
+{
+    m_entries.reserve(count);
+    std::size_t slots = 16;
+    while (slots < count * 2)
+        slots *= 2;
+    if (slots > m_slots.size())
+        grow(slots);
+}
+
+void LinkIndex::grow(std::size_t slots)
+{
+    m_slots.assign(slots, 0);
+    const std::size_t mask = slots - 1;
+    for (std::size_t e = 0; e < m_entries.size(); ++e) {
+        const uint64_t hash = linkHash(m_entries[e].first);
+        std::size_t at = hash & mask;
+        while (m_slots[at] != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = (hash & kTagBits) | (e + 1);
+    }
+}
+
+std::pair<LinkIndex::Entry *, bool> LinkIndex::emplace(std::string key, int value)
+{
+    // At most half of the slots are taken, so that a look-up meets few others on its way.
+    if ((m_entries.size() + 1) * 2 > m_slots.size())
+        grow(std::max<std::size_t>(16, m_slots.size() * 2));
+    const uint64_t hash = linkHash(key);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const uint64_t slot = m_slots[at];
+        if (slot == 0) {
+            m_entries.emplace_back(std::move(key), value);
+            m_slots[at] = (hash & kTagBits) | m_entries.size();
+            return {&m_entries.back(), true};
+        }
+        if ((slot & kTagBits) == (hash & kTagBits)) {
+            Entry &entry = m_entries[(slot & ~kTagBits) - 1];
+            if (entry.first == key)
+                return {&entry, false};
+        }
+    }
+}
+
+const LinkIndex::Entry *LinkIndex::find(const std::string &key) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const uint64_t hash = linkHash(key);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const uint64_t slot = m_slots[at];
+        if (slot == 0)
+            return nullptr;
+        if ((slot & kTagBits) == (hash & kTagBits)) {
+            const Entry &entry = m_entries[(slot & ~kTagBits) - 1];
+            if (entry.first == key)
+                return &entry;
+        }
+    }
+}
 
 KennelDog kennelDogFrom(std::string file, const RecordLoad &load)
 {
@@ -197,8 +269,8 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
             if (!dog(i).readable())
                 continue;
             std::string registration = linkKey(dog(i).record.Registration);
-            const auto it = registration.empty() ? m_byRegistration.end() : m_byRegistration.find(registration);
-            if (it != m_byRegistration.end() && it->second == kAmbiguous)
+            const LinkIndex::Entry *it = registration.empty() ? nullptr : m_byRegistration.find(registration);
+            if (it && it->second == kAmbiguous)
                 sameRegistration[std::move(registration)].push_back(i);
         }
         for (auto &[key, members] : sameRegistration)
@@ -277,28 +349,28 @@ int Kennel::linkParent(const std::string &registration, const std::string &name)
 {
     const std::string byRegistration = linkKey(registration);
     if (!byRegistration.empty()) {
-        const auto it = m_byRegistration.find(byRegistration);
-        return it == m_byRegistration.end() || it->second == kAmbiguous ? kNoDog : it->second;
+        const LinkIndex::Entry *it = m_byRegistration.find(byRegistration);
+        return !it || it->second == kAmbiguous ? kNoDog : it->second;
     }
     const std::string byName = linkKey(name);
     if (byName.empty())
         return kNoDog;
-    const auto it = m_byName.find(byName);
-    return it == m_byName.end() || it->second == kAmbiguous ? kNoDog : it->second;
+    const LinkIndex::Entry *it = m_byName.find(byName);
+    return !it || it->second == kAmbiguous ? kNoDog : it->second;
 }
 
 bool Kennel::isAmbiguousParent(const std::string &registration, const std::string &name) const
 {
     const std::string byRegistration = linkKey(registration);
     if (!byRegistration.empty()) {
-        const auto it = m_byRegistration.find(byRegistration);
-        return it != m_byRegistration.end() && it->second == kAmbiguous;
+        const LinkIndex::Entry *it = m_byRegistration.find(byRegistration);
+        return it && it->second == kAmbiguous;
     }
     const std::string byName = linkKey(name);
     if (byName.empty())
         return false;
-    const auto it = m_byName.find(byName);
-    return it != m_byName.end() && it->second == kAmbiguous;
+    const LinkIndex::Entry *it = m_byName.find(byName);
+    return it && it->second == kAmbiguous;
 }
 
 int Kennel::findByRegistration(const std::string &registration) const
@@ -306,8 +378,8 @@ int Kennel::findByRegistration(const std::string &registration) const
     const std::string key = linkKey(registration);
     if (key.empty())
         return kNoDog;
-    const auto it = m_byRegistration.find(key);
-    return it == m_byRegistration.end() || it->second == kAmbiguous ? kNoDog : it->second;
+    const LinkIndex::Entry *it = m_byRegistration.find(key);
+    return !it || it->second == kAmbiguous ? kNoDog : it->second;
 }
 
 int Kennel::findByName(const std::string &name) const
@@ -315,8 +387,8 @@ int Kennel::findByName(const std::string &name) const
     const std::string key = linkKey(name);
     if (key.empty())
         return kNoDog;
-    const auto it = m_byName.find(key);
-    return it == m_byName.end() || it->second == kAmbiguous ? kNoDog : it->second;
+    const LinkIndex::Entry *it = m_byName.find(key);
+    return !it || it->second == kAmbiguous ? kNoDog : it->second;
 }
 
 int Kennel::findByFile(const std::string &file) const
@@ -454,10 +526,10 @@ using HoldersByLength = std::unordered_map<std::size_t, std::vector<int>>;
 
 // The link keys of the index that have one holder, by their length, each length's holders in
 // kennel order.
-HoldersByLength holdersByLength(const std::unordered_map<std::string, int> &index, std::size_t *held = nullptr)
+HoldersByLength holdersByLength(const LinkIndex &index, std::size_t *held = nullptr)
 {
     HoldersByLength byLength;
-    for (const auto &[known, holder] : index)
+    for (const auto &[known, holder] : index.entries())
         if (holder != kAmbiguous) {
             byLength[known.size()].push_back(holder);
             if (held)
@@ -505,8 +577,8 @@ std::vector<int> Kennel::closestDogs(const std::string &registration, const std:
         found = nearestHolders(registrationKey, holdersByLength(m_byRegistration),
                                [this](int holder) { return linkKey(dog(holder).record.Registration); }, comparisons);
     if (!nameKey.empty()) {
-        const auto named = m_byName.find(nameKey);
-        if (named != m_byName.end() && named->second != kAmbiguous) {
+        const LinkIndex::Entry *named = m_byName.find(nameKey);
+        if (named && named->second != kAmbiguous) {
             if (std::find(found.begin(), found.end(), named->second) == found.end())
                 found.push_back(named->second);
         } else if (found.empty()) {
@@ -589,8 +661,8 @@ void Kennel::findUnknownParents()
             } else if (nameKey.empty()) {
                 continue;
             } else {
-                const auto named = m_byName.find(nameKey);
-                if (named != m_byName.end() && named->second == kAmbiguous) {
+                const LinkIndex::Entry *named = m_byName.find(nameKey);
+                if (named && named->second == kAmbiguous) {
                     KennelProblem problem{KennelProblemKind::AmbiguousParent, {d.file}, {}, 1};
                     for (int j = 0; j < count; ++j)
                         if (dog(j).readable() && linkKey(dog(j).record.Name) == nameKey)
@@ -615,8 +687,8 @@ void Kennel::findUnknownParents()
             if (!registrationKey.empty())
                 candidates = nearRegistrations(registrationKey);
             if (!nameKey.empty()) {
-                const auto named = m_byName.find(nameKey);
-                if (named != m_byName.end() && named->second != kAmbiguous
+                const LinkIndex::Entry *named = m_byName.find(nameKey);
+                if (named && named->second != kAmbiguous
                     && std::find(candidates.begin(), candidates.end(), named->second) == candidates.end())
                     candidates.push_back(named->second);
             }

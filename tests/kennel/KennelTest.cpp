@@ -362,3 +362,28 @@ TEST(KennelLinks, BigKennelLinksAsItsPartsInTheOrderOfTheDogs)
     ASSERT_EQ(found.size(), static_cast<std::size_t>(kBlocks) * 3);
     EXPECT_TRUE(found == expected);
 }
+
+// The links' index finds every key it was given, whether it was sized for them or grew on the way,
+// and only those; a key given twice keeps its first entry.
+TEST(KennelLinks, IndexFindsEveryKeyItHoldsAndNoOther)
+{
+    const LinkIndex empty;
+    EXPECT_EQ(empty.find("r-1"), nullptr);
+    for (const std::size_t reserved : {std::size_t(0), std::size_t(20000)}) {
+        LinkIndex index;
+        index.reserve(reserved);
+        for (int i = 0; i < 20000; ++i)
+            ASSERT_TRUE(index.emplace("r-" + std::to_string(i), i).second) << i;
+        const auto again = index.emplace("r-77", 5);
+        EXPECT_FALSE(again.second);
+        EXPECT_EQ(again.first->second, 77);
+        ASSERT_EQ(index.entries().size(), 20000u);
+        for (int i = 0; i < 20000; ++i) {
+            const LinkIndex::Entry *found = index.find("r-" + std::to_string(i));
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(found->second, i);
+        }
+        for (const std::string absent : {"", "r-20000", "r-", "R-1", "r-1 "})
+            EXPECT_EQ(index.find(absent), nullptr) << absent;
+    }
+}
