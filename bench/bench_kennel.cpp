@@ -247,10 +247,17 @@ const Kennel &bigLinked(int which)
     return *kennels[which];
 }
 
+// The baseline on warm files, as every run it is compared with: the files are read once, untimed,
+// so that a first run after the kennel was generated (or pushed out of the page cache) does not
+// time the disk.
 void BM_BigBareTinyXmlLoadFileLoop(benchmark::State &state)
 {
     setBigLabel(state);
     const std::vector<std::string> &files = bigOf(state).files;
+    for (const std::string &file : files) {
+        TiXmlDocument document;
+        benchmark::DoNotOptimize(document.LoadFile(file.c_str()));
+    }
     for (auto _ : state)
         for (const std::string &file : files) {
             TiXmlDocument document;

@@ -4,7 +4,9 @@
 #   bench/kennel-cli.sh [BUILD_DIR]
 # The kennel is the one bench_kennel's Big benchmarks generate (100,000 dogs over 25 generations) in
 # $VELMARO_BENCH_BIG_DIR (default /tmp/velmaro-bench-big); it is generated first when missing.
-# Each line: seconds (wall), peak memory (MiB), and the ratio against the baseline.
+# Each line: seconds (wall), peak memory (MiB), the ratio against the baseline, and the processor
+# time (user and system, every thread) as a check on a machine shared with other work. The baseline reads
+# every file once untimed before it is timed, so it runs on warm files as every run after it does.
 set -euo pipefail
 build=${1:-build}
 big=${VELMARO_BENCH_BIG_DIR:-/tmp/velmaro-bench-big}
@@ -14,19 +16,18 @@ baseline_line=$("$build/bench/bench_kennel" --benchmark_filter='BM_BigBareTinyXm
     --benchmark_format=csv 2>/dev/null | grep BM_Big)
 baseline_ms=$(echo "$baseline_line" | cut -d, -f3)
 baseline=$(awk -v ms="$baseline_ms" 'BEGIN { printf "%.3f", ms / 1000 }')
-echo "bare TinyXML loop, one thread: ${baseline} s"
+baseline_cpu=$(awk -v ms="$(echo "$baseline_line" | cut -d, -f4)" 'BEGIN { printf "%.2f", ms / 1000 }')
+echo "bare TinyXML loop, one thread: ${baseline} s (${baseline_cpu} s of processor time; load average: $(cut -d' ' -f1-3 /proc/loadavg))"
 cache=$(mktemp -d)
 trap 'rm -rf "$cache" "$cache.time"' EXIT
 run() {
     local what=$1
     shift
-    local out
-    /usr/bin/time -o "$cache.time" -f '%e %M' "$@" > /dev/null 2> /dev/null || true
-    out=$(tail -1 "$cache.time")
-    local seconds=${out% *}
-    local kib=${out#* }
-    awk -v w="$what" -v s="$seconds" -v k="$kib" -v b="$baseline" \
-        'BEGIN { printf "%-40s %7.2f s %8.1f MiB  %.3fx the TinyXML loop\n", w, s, k / 1024, s / b }'
+    local seconds kib user system
+    /usr/bin/time -o "$cache.time" -f '%e %M %U %S' "$@" > /dev/null 2> /dev/null || true
+    read -r seconds kib user system < <(tail -1 "$cache.time")
+    awk -v w="$what" -v s="$seconds" -v k="$kib" -v b="$baseline" -v c="$(awk -v u="$user" -v y="$system" 'BEGIN { print u + y }')" \
+        'BEGIN { printf "%-40s %7.2f s %8.1f MiB  %.3fx the TinyXML loop  (%.2f s of processor time)\n", w, s, k / 1024, s / b, c }'
 }
 run "cold scan, text" "$cli" kennel "$folder"
 run "cold scan, JSON" "$cli" kennel "$folder" --json

@@ -17,7 +17,11 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <future>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 using nlohmann::json;
@@ -130,19 +134,24 @@ std::string oneSpelling(const std::string &dir)
     return plainFolder(path.string());
 }
 
-std::optional<LoadedKennel> loadKennel(const std::string &command, const std::string &dir, const std::string &cache)
+// The kennel of the command, or nullptr when the folder cannot be read. It is left to the end of
+// the process, which gives its memory back at once: freeing a hundred thousand dogs one string at a
+// time costs more than a listing from the cache writes.
+const LoadedKennel *loadKennel(const std::string &command, const std::string &dir, const std::string &cache)
 {
-    LoadedKennel loaded;
-    loaded.folder = oneSpelling(dir);
+    static LoadedKennel *kept = nullptr;
+    auto loaded = std::make_unique<LoadedKennel>();
+    loaded->folder = oneSpelling(dir);
     KennelScanOptions options;
     options.cacheFolder = cache;
-    KennelScan scan = scanKennel(loaded.folder, options);
+    KennelScan scan = scanKennel(loaded->folder, options);
     if (!scan.folderReadable) {
         std::cerr << "velmaro-cli " << command << ": " << dir << ": the folder cannot be read\n";
-        return std::nullopt;
+        return nullptr;
     }
-    loaded.kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-    return loaded;
+    loaded->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
+    kept = loaded.release();
+    return kept;
 }
 
 // DOG on the command line: a record file (as given, or relative to the folder), else a registration.
@@ -322,58 +331,80 @@ std::string dump(const json &out) { return out.dump(2, ' ', false, json::error_h
 
 namespace {
 
-// The kennel's JSON written as it goes, shaped (and indented) as nlohmann's dump(2) would write
-// the whole document, so that 100,000 dogs never stand in memory as one JSON tree.
-class JsonStream {
+// JSON text appended to a string, shaped (and indented) as nlohmann's dump(2) would write it.
+class JsonText {
 public:
-    ~JsonStream() { flush(); }
-    void raw(std::string_view text)
-    {
-        m_buffer.append(text.data(), text.size());
-        if (m_buffer.size() > (1u << 16))
-            flush();
-    }
+    explicit JsonText(std::string &out) : m_out(out) {}
+    void raw(std::string_view text) { m_out.append(text.data(), text.size()); }
     void string(std::string_view text)
     {
-        m_buffer += '"';
-        const std::string valid = isValidUtf8(text) ? std::string() : withValidUtf8(std::string(text));
-        const std::string_view value = valid.empty() ? text : std::string_view(valid);
-        // Runs of characters that need no escape are copied whole.
-        std::size_t plain = 0;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const auto byte = static_cast<unsigned char>(value[i]);
-            if (byte >= 0x20 && byte != '"' && byte != '\\')
-                continue;
-            m_buffer.append(value.data() + plain, i - plain);
-            plain = i + 1;
-            const char c = value[i];
-            switch (c) {
-            case '"': m_buffer += "\\\""; break;
-            case '\\': m_buffer += "\\\\"; break;
-            case '\b': m_buffer += "\\b"; break;
-            case '\f': m_buffer += "\\f"; break;
-            case '\n': m_buffer += "\\n"; break;
-            case '\r': m_buffer += "\\r"; break;
-            case '\t': m_buffer += "\\t"; break;
-            default: {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(byte));
-                m_buffer += escape;
-            }
-            }
+        // Text that is not valid UTF-8 is written with its bad bytes replaced; the check is made
+        // only for text with a byte past ASCII, and the text written again only when it fails.
+        const std::size_t mark = m_out.size();
+        if (escaped(text) && !isValidUtf8(text)) {
+            m_out.resize(mark);
+            escaped(withValidUtf8(std::string(text)));
         }
-        m_buffer.append(value.data() + plain, value.size() - plain);
-        m_buffer += '"';
     }
     void number(double value)
     {
         char text[32];
         const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-        m_buffer.append(text, end);
+        m_out.append(text, end);
         if (std::string_view(text, static_cast<std::size_t>(end - text)).find_first_of(".e") == std::string_view::npos)
-            m_buffer += ".0"; // as a JSON number that is a double, never an integer
+            m_out += ".0"; // as a JSON number that is a double, never an integer
     }
-    void number(uint64_t value) { m_buffer += std::to_string(value); }
+    void number(uint64_t value)
+    {
+        char text[24];
+        m_out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    }
+
+private:
+    // Appends value in quotes with JSON's escapes; tells whether it has a byte past ASCII.
+    bool escaped(std::string_view value)
+    {
+        m_out += '"';
+        bool high = false;
+        // Runs of characters that need no escape are copied whole.
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(value[i]);
+            if (byte >= 0x20 && byte != '"' && byte != '\\') {
+                high = high || byte >= 0x80;
+                continue;
+            }
+            m_out.append(value.data() + plain, i - plain);
+            plain = i + 1;
+            switch (value[i]) {
+            case '"': m_out += "\\\""; break;
+            case '\\': m_out += "\\\\"; break;
+            case '\b': m_out += "\\b"; break;
+            case '\f': m_out += "\\f"; break;
+            case '\n': m_out += "\\n"; break;
+            case '\r': m_out += "\\r"; break;
+            case '\t': m_out += "\\t"; break;
+            default: {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(byte));
+                m_out += escape;
+            }
+            }
+        }
+        m_out.append(value.data() + plain, value.size() - plain);
+        m_out += '"';
+        return high;
+    }
+
+    std::string &m_out;
+};
+
+// The kennel's JSON written as it goes, so that 100,000 dogs never stand in memory as one JSON tree.
+class JsonStream : public JsonText {
+public:
+    JsonStream() : JsonText(m_buffer) {}
+    ~JsonStream() { flush(); }
+    std::size_t size() const { return m_buffer.size(); }
     void flush()
     {
         std::cout.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
@@ -401,11 +432,12 @@ std::string latin1Bytes(const std::string &name)
     return out;
 }
 
-void writeKennelJson(const LoadedKennel &loaded, const std::string &folderAsTyped, const std::vector<DogCoi> &figures)
+// The record's groups and their fields in the order of the keys, as a JSON object keeps them.
+using JsonGroups = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string DogRecord::*>>>>;
+
+JsonGroups jsonGroups()
 {
-    const Kennel &kennel = loaded.kennel;
-    // The groups and their fields in the order of the keys, as a JSON object keeps them.
-    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string DogRecord::*>>>> groups;
+    JsonGroups groups;
     for (const RecordTextGroup &group : recordTextGroups()) {
         std::vector<std::pair<std::string, std::string DogRecord::*>> fields;
         for (const auto &field : group.fields)
@@ -414,11 +446,17 @@ void writeKennelJson(const LoadedKennel &loaded, const std::string &folderAsType
         groups.emplace_back(group.name, std::move(fields));
     }
     std::sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return groups;
+}
 
-    JsonStream out;
-    out.raw("{\n  \"dogs\": [");
-    for (int i = 0; i < kennel.size(); ++i) {
-        const KennelDog &dog = kennel.dog(i);
+// The dogs from first to end (not included) as they stand in the "dogs" list.
+std::string dogsJson(const LoadedKennel &loaded, const JsonGroups &groups, const std::vector<DogCoi> &figures,
+                     int first, int end)
+{
+    std::string text;
+    JsonText out(text);
+    for (int i = first; i < end; ++i) {
+        const KennelDog &dog = loaded.kennel.dog(i);
         const DogCoi &figure = figures[static_cast<std::size_t>(i)];
         out.raw(i == 0 ? "\n    {" : ",\n    {");
         for (const auto &[name, fields] : groups) {
@@ -454,6 +492,38 @@ void writeKennelJson(const LoadedKennel &loaded, const std::string &folderAsType
         out.number(figure.unknownAncestors);
         out.raw("\n    }");
     }
+    return text;
+}
+
+// The dogs are written a block at a time; on a big kennel each block is made beside the next, on
+// another thread, and written in order.
+constexpr int kJsonBlock = 2048;
+
+void writeKennelJson(const LoadedKennel &loaded, const std::string &folderAsTyped, const std::vector<DogCoi> &figures)
+{
+    const Kennel &kennel = loaded.kennel;
+    const JsonGroups groups = jsonGroups();
+    const bool twoThreads = std::thread::hardware_concurrency() > 1;
+    JsonStream out;
+    out.raw("{\n  \"dogs\": [");
+    out.flush();
+    for (int first = 0; first < kennel.size(); first += 2 * kJsonBlock) {
+        const int middle = std::min(first + kJsonBlock, kennel.size());
+        const int end = std::min(first + 2 * kJsonBlock, kennel.size());
+        std::future<std::string> second;
+        if (twoThreads && middle < end) {
+            try {
+                second = std::async(std::launch::async, dogsJson, std::cref(loaded), std::cref(groups),
+                                    std::cref(figures), middle, end);
+            } catch (const std::system_error &) {
+                // No thread to be had: this one makes the block too.
+            }
+        }
+        const std::string firstBlock = dogsJson(loaded, groups, figures, first, middle);
+        std::cout.write(firstBlock.data(), static_cast<std::streamsize>(firstBlock.size()));
+        const std::string secondBlock = second.valid() ? second.get() : dogsJson(loaded, groups, figures, middle, end);
+        std::cout.write(secondBlock.data(), static_cast<std::streamsize>(secondBlock.size()));
+    }
     out.raw(kennel.size() == 0 ? "],\n  \"folder\": " : "\n  ],\n  \"folder\": ");
     out.string(folderAsTyped);
     out.raw(",\n  \"problems\": [");
@@ -470,6 +540,8 @@ void writeKennelJson(const LoadedKennel &loaded, const std::string &folderAsType
         out.raw(",\n      \"message\": ");
         out.string(problem.message);
         out.raw("\n    }");
+        if (out.size() > (1u << 16))
+            out.flush();
     }
     out.raw(first ? "]\n}\n" : "\n  ]\n}\n");
 }
@@ -486,7 +558,7 @@ int runKennel(const Arguments &args)
         std::cerr << kKennelUsage;
         return kExitUsage;
     }
-    const std::optional<LoadedKennel> loaded = loadKennel("kennel", a.words[0], a.cache);
+    const LoadedKennel *loaded = loadKennel("kennel", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
     const Kennel &kennel = loaded->kennel;
@@ -546,7 +618,7 @@ int runPedigree(const Arguments &args)
         std::cerr << kPedigreeUsage;
         return kExitUsage;
     }
-    const std::optional<LoadedKennel> loaded = loadKennel("pedigree", a.words[0], a.cache);
+    const LoadedKennel *loaded = loadKennel("pedigree", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
     const int dog = findDog(*loaded, a.words[1]);
@@ -604,7 +676,7 @@ int runMating(const Arguments &args)
         std::cerr << kMatingUsage;
         return kExitUsage;
     }
-    const std::optional<LoadedKennel> loaded = loadKennel("mating", a.words[0], a.cache);
+    const LoadedKennel *loaded = loadKennel("mating", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
     // The parents are found as the litter command finds them: by file, registration or name.

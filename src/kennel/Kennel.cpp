@@ -4,6 +4,12 @@
 #include "record/RecordFields.h"
 
 #include <algorithm>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace velmaro {
@@ -11,6 +17,20 @@ namespace velmaro {
 namespace {
 
 constexpr int kAmbiguous = -2;
+// From this many dogs the links are made on two threads.
+constexpr int kLinkOnTwoThreadsFrom = 20000;
+
+// work started on a thread of its own, or nothing (an empty future) when no thread can be started,
+// so that the caller does it itself.
+template <typename Work>
+auto onAnotherThread(Work work) -> std::future<decltype(work())>
+{
+    try {
+        return std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error &) {
+        return {};
+    }
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -51,7 +71,7 @@ const char *unreadableReason(LoadOutcome outcome)
     return "";
 }
 
-void addToIndex(std::unordered_map<std::string, int> &index, const std::string &key, int dog)
+void addToIndex(LinkIndex &index, const std::string &key, int dog)
 {
     if (key.empty())
         return;
@@ -61,6 +81,77 @@ void addToIndex(std::unordered_map<std::string, int> &index, const std::string &
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint64_t kTagBits = 0xFFFFFFFF00000000ULL;
+
+uint64_t linkHash(const std::string &key) { return std::hash<std::string>{}(key); }
+
+} // namespace
+
+void LinkIndex::reserve(std::size_t count)
+{
+    m_entries.reserve(count);
+    std::size_t slots = 16;
+    while (slots < count * 2)
+        slots *= 2;
+    if (slots > m_slots.size())
+        grow(slots);
+}
+
+void LinkIndex::grow(std::size_t slots)
+{
+    m_slots.assign(slots, 0);
+    const std::size_t mask = slots - 1;
+    for (std::size_t e = 0; e < m_entries.size(); ++e) {
+        const uint64_t hash = linkHash(m_entries[e].first);
+        std::size_t at = hash & mask;
+        while (m_slots[at] != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = (hash & kTagBits) | (e + 1);
+    }
+}
+
+std::pair<LinkIndex::Entry *, bool> LinkIndex::emplace(std::string key, int value)
+{
+    // At most half of the slots are taken, so that a look-up meets few others on its way.
+    if ((m_entries.size() + 1) * 2 > m_slots.size())
+        grow(std::max<std::size_t>(16, m_slots.size() * 2));
+    const uint64_t hash = linkHash(key);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const uint64_t slot = m_slots[at];
+        if (slot == 0) {
+            m_entries.emplace_back(std::move(key), value);
+            m_slots[at] = (hash & kTagBits) | m_entries.size();
+            return {&m_entries.back(), true};
+        }
+        if ((slot & kTagBits) == (hash & kTagBits)) {
+            Entry &entry = m_entries[(slot & ~kTagBits) - 1];
+            if (entry.first == key)
+                return {&entry, false};
+        }
+    }
+}
+
+const LinkIndex::Entry *LinkIndex::find(const std::string &key) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const uint64_t hash = linkHash(key);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const uint64_t slot = m_slots[at];
+        if (slot == 0)
+            return nullptr;
+        if ((slot & kTagBits) == (hash & kTagBits)) {
+            const Entry &entry = m_entries[(slot & ~kTagBits) - 1];
+            if (entry.first == key)
+                return &entry;
+        }
+    }
+}
 
 KennelDog kennelDogFrom(std::string file, const RecordLoad &load)
 {
@@ -132,9 +223,31 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
     m_dam.assign(m_dogs.size(), kNoDog);
     m_sire.assign(m_dogs.size(), kNoDog);
 
-    m_byRegistration.reserve(m_dogs.size());
+    // The two indexes are built side by side on a big kennel: each is a hundred thousand look-ups
+    // that mostly wait on memory.
+    const bool twoThreads = count >= kLinkOnTwoThreadsFrom && std::thread::hardware_concurrency() > 1;
+    const auto indexRegistrations = [this, count] {
+        bool duplicate = false;
+        m_byRegistration.reserve(m_dogs.size());
+        for (int i = 0; i < count; ++i) {
+            const KennelDog &d = dog(i);
+            if (!d.readable())
+                continue;
+            std::string registration = linkKey(d.record.Registration);
+            if (registration.empty())
+                continue;
+            const auto [it, inserted] = m_byRegistration.emplace(std::move(registration), i);
+            if (!inserted) {
+                it->second = kAmbiguous;
+                duplicate = true;
+            }
+        }
+        return duplicate;
+    };
+    std::future<bool> registrations;
+    if (twoThreads)
+        registrations = onAnotherThread(indexRegistrations);
     m_byName.reserve(m_dogs.size());
-    bool anyDuplicate = false;
     for (int i = 0; i < count; ++i) {
         const KennelDog &d = dog(i);
         if (!d.readable()) {
@@ -143,16 +256,9 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
                                       + (d.problem.empty() ? std::string(unreadableReason(d.outcome)) : d.problem)});
             continue;
         }
-        const std::string registration = linkKey(d.record.Registration);
-        if (!registration.empty()) {
-            const auto [it, inserted] = m_byRegistration.emplace(registration, i);
-            if (!inserted) {
-                it->second = kAmbiguous;
-                anyDuplicate = true;
-            }
-        }
         addToIndex(m_byName, linkKey(d.record.Name), i);
     }
+    const bool anyDuplicate = registrations.valid() ? registrations.get() : indexRegistrations();
 
     // Duplicates in the order of their first file, so the list reads the same every time. Only the
     // dogs whose registration more than one has are gathered, so a kennel without any costs nothing.
@@ -163,8 +269,8 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
             if (!dog(i).readable())
                 continue;
             std::string registration = linkKey(dog(i).record.Registration);
-            const auto it = registration.empty() ? m_byRegistration.end() : m_byRegistration.find(registration);
-            if (it != m_byRegistration.end() && it->second == kAmbiguous)
+            const LinkIndex::Entry *it = registration.empty() ? nullptr : m_byRegistration.find(registration);
+            if (it && it->second == kAmbiguous)
                 sameRegistration[std::move(registration)].push_back(i);
         }
         for (auto &[key, members] : sameRegistration)
@@ -180,24 +286,38 @@ Kennel::Kennel(std::vector<KennelDog> dogs, const std::vector<std::string> &unre
         m_problems.push_back(std::move(problem));
     }
 
-    for (int i = 0; i < count; ++i) {
-        const KennelDog &d = dog(i);
-        if (!d.readable())
-            continue;
-        const int damIndex = linkParent(d.record.DamRegistration, d.record.DamName);
-        const int sireIndex = linkParent(d.record.SireRegistration, d.record.SireName);
-        m_dam[static_cast<std::size_t>(i)] = damIndex;
-        m_sire[static_cast<std::size_t>(i)] = sireIndex;
-        if (damIndex != kNoDog && dog(damIndex).record.Gender == "M")
-            m_problems.push_back({KennelProblemKind::DamIsMale, {d.file, dog(damIndex).file},
-                                  "The dam of " + describeDog(d) + " is " + describeDog(dog(damIndex))
-                                      + ", whose record says male",
-                                  1});
-        if (sireIndex != kNoDog && dog(sireIndex).record.Gender == "F")
-            m_problems.push_back({KennelProblemKind::SireIsFemale, {d.file, dog(sireIndex).file},
-                                  "The sire of " + describeDog(d) + " is " + describeDog(dog(sireIndex))
-                                      + ", whose record says female",
-                                  1});
+    // Each dog's dam and sire, the first half of the dogs beside the second on a big kennel; the
+    // problems of each half are put together in the order of the dogs.
+    const auto linkDogs = [this](int from, int to, std::vector<KennelProblem> &problems) {
+        for (int i = from; i < to; ++i) {
+            const KennelDog &d = dog(i);
+            if (!d.readable())
+                continue;
+            const int damIndex = linkParent(d.record.DamRegistration, d.record.DamName);
+            const int sireIndex = linkParent(d.record.SireRegistration, d.record.SireName);
+            m_dam[static_cast<std::size_t>(i)] = damIndex;
+            m_sire[static_cast<std::size_t>(i)] = sireIndex;
+            if (damIndex != kNoDog && dog(damIndex).record.Gender == "M")
+                problems.push_back({KennelProblemKind::DamIsMale, {d.file, dog(damIndex).file},
+                                    "The dam of " + describeDog(d) + " is " + describeDog(dog(damIndex))
+                                        + ", whose record says male",
+                                    1});
+            if (sireIndex != kNoDog && dog(sireIndex).record.Gender == "F")
+                problems.push_back({KennelProblemKind::SireIsFemale, {d.file, dog(sireIndex).file},
+                                    "The sire of " + describeDog(d) + " is " + describeDog(dog(sireIndex))
+                                        + ", whose record says female",
+                                    1});
+        }
+    };
+    const int half = twoThreads ? count / 2 : count;
+    std::vector<KennelProblem> secondHalf;
+    std::future<void> second;
+    if (half < count)
+        second = onAnotherThread([&] { linkDogs(half, count, secondHalf); });
+    linkDogs(0, second.valid() ? half : count, m_problems);
+    if (second.valid()) {
+        second.get();
+        std::move(secondHalf.begin(), secondHalf.end(), std::back_inserter(m_problems));
     }
     findOwnAncestors();
     findUnknownParents();
@@ -229,28 +349,28 @@ int Kennel::linkParent(const std::string &registration, const std::string &name)
 {
     const std::string byRegistration = linkKey(registration);
     if (!byRegistration.empty()) {
-        const auto it = m_byRegistration.find(byRegistration);
-        return it == m_byRegistration.end() || it->second == kAmbiguous ? kNoDog : it->second;
+        const LinkIndex::Entry *it = m_byRegistration.find(byRegistration);
+        return !it || it->second == kAmbiguous ? kNoDog : it->second;
     }
     const std::string byName = linkKey(name);
     if (byName.empty())
         return kNoDog;
-    const auto it = m_byName.find(byName);
-    return it == m_byName.end() || it->second == kAmbiguous ? kNoDog : it->second;
+    const LinkIndex::Entry *it = m_byName.find(byName);
+    return !it || it->second == kAmbiguous ? kNoDog : it->second;
 }
 
 bool Kennel::isAmbiguousParent(const std::string &registration, const std::string &name) const
 {
     const std::string byRegistration = linkKey(registration);
     if (!byRegistration.empty()) {
-        const auto it = m_byRegistration.find(byRegistration);
-        return it != m_byRegistration.end() && it->second == kAmbiguous;
+        const LinkIndex::Entry *it = m_byRegistration.find(byRegistration);
+        return it && it->second == kAmbiguous;
     }
     const std::string byName = linkKey(name);
     if (byName.empty())
         return false;
-    const auto it = m_byName.find(byName);
-    return it != m_byName.end() && it->second == kAmbiguous;
+    const LinkIndex::Entry *it = m_byName.find(byName);
+    return it && it->second == kAmbiguous;
 }
 
 int Kennel::findByRegistration(const std::string &registration) const
@@ -258,8 +378,8 @@ int Kennel::findByRegistration(const std::string &registration) const
     const std::string key = linkKey(registration);
     if (key.empty())
         return kNoDog;
-    const auto it = m_byRegistration.find(key);
-    return it == m_byRegistration.end() || it->second == kAmbiguous ? kNoDog : it->second;
+    const LinkIndex::Entry *it = m_byRegistration.find(key);
+    return !it || it->second == kAmbiguous ? kNoDog : it->second;
 }
 
 int Kennel::findByName(const std::string &name) const
@@ -267,8 +387,8 @@ int Kennel::findByName(const std::string &name) const
     const std::string key = linkKey(name);
     if (key.empty())
         return kNoDog;
-    const auto it = m_byName.find(key);
-    return it == m_byName.end() || it->second == kAmbiguous ? kNoDog : it->second;
+    const LinkIndex::Entry *it = m_byName.find(key);
+    return !it || it->second == kAmbiguous ? kNoDog : it->second;
 }
 
 int Kennel::findByFile(const std::string &file) const
@@ -406,10 +526,10 @@ using HoldersByLength = std::unordered_map<std::size_t, std::vector<int>>;
 
 // The link keys of the index that have one holder, by their length, each length's holders in
 // kennel order.
-HoldersByLength holdersByLength(const std::unordered_map<std::string, int> &index, std::size_t *held = nullptr)
+HoldersByLength holdersByLength(const LinkIndex &index, std::size_t *held = nullptr)
 {
     HoldersByLength byLength;
-    for (const auto &[known, holder] : index)
+    for (const auto &[known, holder] : index.entries())
         if (holder != kAmbiguous) {
             byLength[known.size()].push_back(holder);
             if (held)
@@ -457,8 +577,8 @@ std::vector<int> Kennel::closestDogs(const std::string &registration, const std:
         found = nearestHolders(registrationKey, holdersByLength(m_byRegistration),
                                [this](int holder) { return linkKey(dog(holder).record.Registration); }, comparisons);
     if (!nameKey.empty()) {
-        const auto named = m_byName.find(nameKey);
-        if (named != m_byName.end() && named->second != kAmbiguous) {
+        const LinkIndex::Entry *named = m_byName.find(nameKey);
+        if (named && named->second != kAmbiguous) {
             if (std::find(found.begin(), found.end(), named->second) == found.end())
                 found.push_back(named->second);
         } else if (found.empty()) {
@@ -541,8 +661,8 @@ void Kennel::findUnknownParents()
             } else if (nameKey.empty()) {
                 continue;
             } else {
-                const auto named = m_byName.find(nameKey);
-                if (named != m_byName.end() && named->second == kAmbiguous) {
+                const LinkIndex::Entry *named = m_byName.find(nameKey);
+                if (named && named->second == kAmbiguous) {
                     KennelProblem problem{KennelProblemKind::AmbiguousParent, {d.file}, {}, 1};
                     for (int j = 0; j < count; ++j)
                         if (dog(j).readable() && linkKey(dog(j).record.Name) == nameKey)
@@ -567,8 +687,8 @@ void Kennel::findUnknownParents()
             if (!registrationKey.empty())
                 candidates = nearRegistrations(registrationKey);
             if (!nameKey.empty()) {
-                const auto named = m_byName.find(nameKey);
-                if (named != m_byName.end() && named->second != kAmbiguous
+                const LinkIndex::Entry *named = m_byName.find(nameKey);
+                if (named && named->second != kAmbiguous
                     && std::find(candidates.begin(), candidates.end(), named->second) == candidates.end())
                     candidates.push_back(named->second);
             }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace velmaro {
@@ -70,6 +70,25 @@ std::string linkKey(const std::string &value);
 
 inline constexpr int kNoDog = -1;
 
+// Link keys to the dog that has each: a table open at every slot's hash, so that a look-up among a
+// hundred thousand keys mostly waits on memory once (a node-based map waits three times).
+class LinkIndex {
+public:
+    using Entry = std::pair<std::string, int>;
+    void reserve(std::size_t count);
+    // Adds key for value unless the key is there already; either way, the key's entry.
+    std::pair<Entry *, bool> emplace(std::string key, int value);
+    // The key's entry, or nullptr.
+    const Entry *find(const std::string &key) const;
+    const std::vector<Entry> &entries() const { return m_entries; }
+
+private:
+    void grow(std::size_t slots);
+    std::vector<Entry> m_entries;
+    // Per slot: the hash's upper half and the entry's place plus one (0: empty).
+    std::vector<uint64_t> m_slots;
+};
+
 class Kennel {
 public:
     Kennel() = default;
@@ -129,8 +148,8 @@ private:
     std::vector<int> m_sire;
     std::vector<KennelProblem> m_problems;
     // Link key to the dog that has it, or kAmbiguous when several have it.
-    std::unordered_map<std::string, int> m_byRegistration;
-    std::unordered_map<std::string, int> m_byName;
+    LinkIndex m_byRegistration;
+    LinkIndex m_byName;
     // Parents without a record of their own, from animal size().
     struct OutsideParent {
         std::string name;

@@ -13,9 +13,9 @@ namespace velmaro {
 
 namespace {
 
-// The file: this header, the generations, the number of dogs and of animals, every animal's dam and
-// sire, every dog's figures, and a checksum of everything before it.
-constexpr char kFiguresMagic[] = "VelmaroKennelFigures 1\n";
+// The file: this header, the method's version, the generations, the number of dogs and of animals,
+// every animal's dam and sire, every dog's figures, and a checksum of everything before it.
+constexpr char kFiguresMagic[] = "VelmaroKennelFigures 2\n";
 
 // The figures for N generations and for any N below 1 are the same.
 int figuresGenerations(int generations) { return std::max(generations, 1); }
@@ -27,11 +27,13 @@ std::string kennelFiguresPath(const std::string &cacheFolder, const std::string 
     return kennelCachePath(cacheFolder, folder) + ".coi" + std::to_string(figuresGenerations(generations));
 }
 
-std::string kennelFiguresBytes(const Kennel &kennel, int generations, const std::vector<DogCoi> &figures)
+std::string kennelFiguresBytes(const Kennel &kennel, int generations, const std::vector<DogCoi> &figures,
+                               uint32_t method)
 {
     std::string out(kFiguresMagic);
     const auto animals = static_cast<std::size_t>(kennel.animalCount());
-    out.reserve(out.size() + 16 + animals * 8 + figures.size() * sizeof(DogCoi) + 8);
+    out.reserve(out.size() + 20 + animals * 8 + figures.size() * sizeof(DogCoi) + 8);
+    putNumber(out, method);
     putNumber(out, static_cast<int32_t>(figuresGenerations(generations)));
     putNumber(out, static_cast<uint32_t>(kennel.size()));
     putNumber(out, static_cast<uint32_t>(animals));
@@ -61,12 +63,13 @@ bool parseKennelFigures(const std::string &bytes, const Kennel &kennel, int gene
         return false;
     CacheReader in(bytes, end);
     in.skip(magic);
+    uint32_t method = 0;
     int32_t keptGenerations = 0;
     uint32_t dogs = 0;
     uint32_t animals = 0;
-    if (!in.number(keptGenerations) || !in.number(dogs) || !in.number(animals)
-        || keptGenerations != figuresGenerations(generations) || dogs != static_cast<uint32_t>(kennel.size())
-        || animals != static_cast<uint32_t>(kennel.animalCount()))
+    if (!in.number(method) || !in.number(keptGenerations) || !in.number(dogs) || !in.number(animals)
+        || method != kFiguresMethod || keptGenerations != figuresGenerations(generations)
+        || dogs != static_cast<uint32_t>(kennel.size()) || animals != static_cast<uint32_t>(kennel.animalCount()))
         return false;
     const std::size_t figureBytes = sizeof(double) * 2 + sizeof(uint64_t);
     if (in.left() != static_cast<std::size_t>(animals) * 8 + static_cast<std::size_t>(dogs) * figureBytes)

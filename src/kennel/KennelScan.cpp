@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <system_error>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -47,6 +49,47 @@ bool isRecordFileName(const std::string &name)
     return end[0] == '.' && (end[1] == 'd' || end[1] == 'D') && (end[2] == 'g' || end[2] == 'G') && end[3] == '4';
 }
 
+void walkFolder(int parentFd, const char *name, const std::string &path, std::vector<FoundFile> &files,
+                std::vector<std::string> &unreadable, int depth);
+
+// One entry of a folder at depth: a sub-folder is walked, a record file looked at more closely,
+// anything else passed over.
+void visitEntry(int fd, const char *entryName, unsigned char type, const std::string &path,
+                std::vector<FoundFile> &files, std::vector<std::string> &unreadable, int depth)
+{
+    const bool recordName = isRecordFileName(entryName);
+    if (type != DT_DIR && !recordName && type != DT_UNKNOWN)
+        return;
+    struct stat info {};
+    if (type == DT_DIR) {
+        if (depth < 64)
+            walkFolder(fd, entryName, path + kPathSeparator + entryName, files, unreadable, depth + 1);
+        return;
+    }
+    if (::fstatat(fd, entryName, &info, 0) != 0)
+        return;
+    if (S_ISDIR(info.st_mode) && type == DT_UNKNOWN) {
+        if (depth < 64)
+            walkFolder(fd, entryName, path + kPathSeparator + entryName, files, unreadable, depth + 1);
+        return;
+    }
+    if (!recordName)
+        return;
+    FoundFile found;
+    found.path = path + kPathSeparator + entryName;
+    found.regular = S_ISREG(info.st_mode);
+    found.size = static_cast<uint64_t>(info.st_size);
+    found.modified = nanoseconds(info.st_mtim);
+    found.changed = nanoseconds(info.st_ctim);
+    found.inode = static_cast<uint64_t>(info.st_ino);
+    files.push_back(std::move(found));
+}
+
+bool isDotEntry(const char *name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
 // Walks the folder with the directory entries' own types, so that only record files are looked
 // at more closely; symbolic links to folders are not followed, so a link cannot make a loop.
 // A sub-folder that cannot be opened is noted in unreadable, so that the dogs in it are not
@@ -67,65 +110,112 @@ void walkFolder(int parentFd, const char *name, const std::string &path, std::ve
             unreadable.push_back(path);
         return;
     }
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *entryName = entry->d_name;
-        if (std::strcmp(entryName, ".") == 0 || std::strcmp(entryName, "..") == 0)
-            continue;
-        unsigned char type = entry->d_type;
-        const bool recordName = isRecordFileName(entryName);
-        if (type != DT_DIR && !recordName && type != DT_UNKNOWN)
-            continue;
-        struct stat info {};
-        if (type == DT_DIR) {
-            if (depth < 64)
-                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, unreadable, depth + 1);
-            continue;
-        }
-        if (::fstatat(fd, entryName, &info, 0) != 0)
-            continue;
-        if (S_ISDIR(info.st_mode) && type == DT_UNKNOWN) {
-            if (depth < 64)
-                walkFolder(fd, entryName, path + kPathSeparator + entryName, files, unreadable, depth + 1);
-            continue;
-        }
-        if (!recordName)
-            continue;
-        FoundFile found;
-        found.path = path + kPathSeparator + entryName;
-        found.regular = S_ISREG(info.st_mode);
-        found.size = static_cast<uint64_t>(info.st_size);
-        found.modified = nanoseconds(info.st_mtim);
-        found.changed = nanoseconds(info.st_ctim);
-        found.inode = static_cast<uint64_t>(info.st_ino);
-        files.push_back(std::move(found));
-    }
+    while (const dirent *entry = ::readdir(dir))
+        if (!isDotEntry(entry->d_name))
+            visitEntry(fd, entry->d_name, entry->d_type, path, files, unreadable, depth);
     ::closedir(dir);
 }
 
-std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable,
-                                       std::vector<std::string> *unreadableFolders = nullptr)
-{
-    std::vector<std::string> unreadable;
-    std::vector<FoundFile> files;
-    std::error_code ec;
-    readable = fs::is_directory(folder, ec);
-    if (!readable)
-        return files;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        readable = false;
-        return files;
+// The record files below a folder, listed by any number of threads at once: the folder's own
+// entries are read first, then each thread takes the next entry (a sub-folder, walked whole, or a
+// file) until none is left. A thread that has other work can join when it is done with it.
+class RecordFileLister {
+public:
+    explicit RecordFileLister(const std::string &folder)
+    {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec))
+            return;
+        m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        m_readable = true;
+        m_base = folder;
+        while (m_base.size() > 1 && m_base.back() == kPathSeparator)
+            m_base.pop_back();
+        const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+        if (!dir) {
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+        while (const dirent *entry = ::readdir(dir))
+            if (!isDotEntry(entry->d_name))
+                m_entries.push_back({entry->d_name, entry->d_type});
+        ::closedir(dir);
     }
-    std::string base = folder;
-    while (base.size() > 1 && base.back() == kPathSeparator)
-        base.pop_back();
-    walkFolder(fd, ".", base, files, unreadable, 0);
-    ::close(fd);
-    std::sort(unreadable.begin(), unreadable.end());
-    if (unreadableFolders)
-        *unreadableFolders = std::move(unreadable);
-    std::sort(files.begin(), files.end(), [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
-    return files;
+    ~RecordFileLister()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RecordFileLister(const RecordFileLister &) = delete;
+    RecordFileLister &operator=(const RecordFileLister &) = delete;
+
+    bool readable() const { return m_readable; }
+
+    void work()
+    {
+        std::vector<FoundFile> files;
+        std::vector<std::string> unreadable;
+        for (std::size_t n = m_next.fetch_add(1); n < m_entries.size(); n = m_next.fetch_add(1))
+            visitEntry(m_fd, m_entries[n].name.c_str(), m_entries[n].type, m_base, files, unreadable, 0);
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_files.empty())
+            m_files = std::move(files);
+        else
+            std::move(files.begin(), files.end(), std::back_inserter(m_files));
+        std::move(unreadable.begin(), unreadable.end(), std::back_inserter(m_unreadable));
+    }
+
+    // Once every thread's work is done: the files in the order of their paths.
+    std::vector<FoundFile> files(std::vector<std::string> *unreadableFolders)
+    {
+        std::sort(m_unreadable.begin(), m_unreadable.end());
+        if (unreadableFolders)
+            *unreadableFolders = std::move(m_unreadable);
+        std::sort(m_files.begin(), m_files.end(), [](const FoundFile &a, const FoundFile &b) { return a.path < b.path; });
+        return std::move(m_files);
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        unsigned char type;
+    };
+    int m_fd = -1;
+    bool m_readable = false;
+    std::string m_base;
+    std::vector<Entry> m_entries;
+    std::atomic<std::size_t> m_next{0};
+    std::mutex m_mutex;
+    std::vector<FoundFile> m_files;
+    std::vector<std::string> m_unreadable;
+};
+
+std::vector<FoundFile> listRecordFiles(const std::string &folder, bool &readable)
+{
+    RecordFileLister lister(folder);
+    readable = lister.readable();
+    if (readable)
+        lister.work();
+    return lister.files(nullptr);
+}
+
+// readRecordFile for a file the listing has just found: the same safe read of the bytes (a regular
+// file only, opened without waiting, none past the size limit) and the same reader of the record,
+// without looking the path up once more to see whether a file is there, since the read tells.
+RecordLoad readListedFile(const std::string &path, ReadFailure *failure)
+{
+    std::string bytes;
+    if (!readFileBytes(path, bytes, failure)) {
+        if (*failure != ReadFailure::NoFile)
+            return RecordLoad{LoadOutcome::Unreadable, {}, {}};
+        *failure = ReadFailure::None; // gone since it was listed
+        return RecordLoad{LoadOutcome::NoFile, {}, {}};
+    }
+    return readRecordText(bytes);
 }
 
 // One record file read by the record loader's own reader, so the kennel refuses what opening the
@@ -148,7 +238,7 @@ KennelDog readListedRecord(const FoundFile &found, const KennelScanOptions &opti
     try {
         ReadFailure failure = ReadFailure::None;
         const RecordLoad load = options.readRecord ? options.readRecord(found.path, &failure)
-                                                   : readRecordFile(found.path, &failure);
+                                                   : readListedFile(found.path, &failure);
         KennelDog dog = kennelDogFrom(found.path, load);
         if (!dog.readable())
             dog.problem = readFailureText(failure);
@@ -279,8 +369,8 @@ bool parseKennelCache(const std::string &bytes, std::vector<KennelDog> &dogs)
 KennelScan scanKennel(const std::string &folder, const KennelScanOptions &options)
 {
     KennelScan scan;
-    // The cache is read on a second thread while this one lists the folder: each takes about as
-    // long as the other when nothing has changed.
+    // The cache is read on a second thread while this one lists the folder, which that thread then
+    // helps to list: the listing takes longer than the cache when nothing has changed.
     // Anyone who could write the cache could make the kennel show dogs that are in no file, so a
     // cache is kept only in a folder of the user's own that nobody else may write to, and a cache
     // file is believed only when nobody else can have written it; any other is ignored.
@@ -292,16 +382,31 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
         if (!readPrivateFile(cachePath, bytes) || !parseKennelCache(bytes, cached))
             cached.clear();
     };
-    std::thread cacheReader;
-    if (!cachePath.empty() && options.threads != 1)
-        cacheReader = std::thread(readCache);
-    else if (!cachePath.empty())
+    // The folder is listed on this thread and on the cache's reader once the cache is read.
+    RecordFileLister lister(folder);
+    scan.folderReadable = lister.readable();
+    std::thread helper;
+    if (options.threads != 1) {
+        try {
+            helper = std::thread([&] {
+                if (!cachePath.empty())
+                    readCache();
+                if (scan.folderReadable)
+                    lister.work();
+            });
+        } catch (const std::system_error &) {
+            // No thread to be had: this one reads the cache too.
+        }
+    }
+    if (!helper.joinable() && !cachePath.empty())
         readCache();
-    std::vector<FoundFile> files = listRecordFiles(folder, scan.folderReadable, &scan.unreadableFolders);
-    if (cacheReader.joinable())
-        cacheReader.join();
+    if (scan.folderReadable)
+        lister.work();
+    if (helper.joinable())
+        helper.join();
     if (!scan.folderReadable)
         return scan;
+    std::vector<FoundFile> files = lister.files(&scan.unreadableFolders);
 
     // Both lists are in path order, so one pass pairs them up; when every file is still as the
     // cache has it, the cache's dogs are the result as they stand.

@@ -822,3 +822,36 @@ TEST(CliKennel, DeepKennelCutAlongEachLineAgreesWithTheTaggedRecursion)
     EXPECT_NEAR(out["coi"].get<double>(), expected(sire, dam), 1e-12) << "mating";
     checkShares(out, "mating");
 }
+
+// The JSON of a kennel larger than the blocks it is written in (on two threads) is one document,
+// every dog once and in order, written exactly as the whole document would be, whatever its texts
+// hold: quotes, control characters and bytes that are not UTF-8 on either side of a block's edge.
+TEST(CliKennel, JsonOfABigKennelIsWrittenAsOneDocument)
+{
+    TempFolder dir;
+    constexpr int kDogs = 4200; // past two blocks of the writer
+    const std::string odd[] = {"Quote \" and \\ back", "Tab\there", std::string("Bell\x07", 5), "Caf\xe9",
+                               "\xc3\xa5sa"};
+    std::filesystem::create_directories(dir.file("k"));
+    for (int i = 0; i < kDogs; ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "k/d%05d.dg4", i);
+        const std::string name = (i % 97 == 0 || (i >= 2046 && i <= 2050) || i >= 4094) ? odd[i % 5] : "Dog";
+        std::string text = "<?xml version=\"1.0\"?>\n<Dog><General><Name>";
+        for (const char c : name)
+            text += c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+        text += " " + std::to_string(i) + "</Name><Registration>R-" + std::to_string(i)
+            + "</Registration></General></Dog>\n";
+        writeFile(dir.file(file), text);
+    }
+    const ProgramRun run = runCli({"kennel", dir.file("k"), "--json"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json out = json::parse(run.out);
+    ASSERT_EQ(out["dogs"].size(), static_cast<std::size_t>(kDogs));
+    for (int i = 0; i < kDogs; ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "d%05d.dg4", i);
+        ASSERT_EQ(out["dogs"][static_cast<std::size_t>(i)]["file"], file);
+    }
+    EXPECT_EQ(run.out, out.dump(2) + "\n");
+}

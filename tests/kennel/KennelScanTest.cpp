@@ -1,5 +1,6 @@
 // The folder scan: which files it reads, what it keeps, the cache and a re-scan after a change.
 #include "kennel/KennelScan.h"
+#include "record/RecordFields.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -462,4 +463,47 @@ TEST(KennelScan, DamagedCacheIsIgnoredAndRebuilt)
     EXPECT_TRUE(parseKennelCache(good, parsed));
     EXPECT_EQ(parsed.size(), 2u);
     EXPECT_EQ(kennelCacheBytes(parsed), good);
+}
+
+// The scan reads a file it has just listed without the record reader's own look at the path first,
+// but must read every file exactly as opening the record does: every fixture of the tests (records,
+// files of other kinds, damaged and hostile ones) under a record's name, an empty file, a file not
+// valid UTF-8, a link to a record and a link to a folder.
+TEST(KennelScan, EveryFileIsReadAsOpeningTheRecordReadsIt)
+{
+    TempFolder dir;
+    const std::string folder = dir.file("k");
+    std::filesystem::create_directories(folder);
+    int copied = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(dataFile(""))) {
+        if (!entry.is_regular_file() || entry.file_size() > (1u << 20))
+            continue;
+        std::filesystem::copy_file(entry.path(), folder + "/f" + std::to_string(copied++) + ".dg4");
+    }
+    ASSERT_GT(copied, 20);
+    writeFile(folder + "/empty.dg4", "");
+    writeFile(folder + "/latin1.dg4", "<?xml version=\"1.0\"?><Dog><General><Name>Caf\xe9</Name></General></Dog>");
+    save(folder + "/rex.dg4", recordOf("Rex", "R-1"));
+    std::filesystem::create_symlink(folder + "/rex.dg4", folder + "/link.dg4");
+    std::filesystem::create_directories(dir.file("elsewhere"));
+    std::filesystem::create_symlink(dir.file("elsewhere"), folder + "/folder-link.dg4");
+
+    const KennelScan scan = scanKennel(folder);
+    ASSERT_EQ(scan.dogs.size(), static_cast<std::size_t>(copied) + 5);
+    int readable = 0;
+    for (const KennelDog &dog : scan.dogs) {
+        SCOPED_TRACE(dog.file);
+        ReadFailure failure = ReadFailure::None;
+        KennelDog expected = kennelDogFrom(dog.file, readRecordFile(dog.file, &failure));
+        if (!expected.readable())
+            expected.problem = readFailureText(failure);
+        EXPECT_EQ(dog.outcome, expected.outcome);
+        EXPECT_EQ(dog.problem, expected.problem);
+        EXPECT_EQ(dog.breedingRows, expected.breedingRows);
+        EXPECT_EQ(dog.medicalRows, expected.medicalRows);
+        for (const RecordTextField &field : kRecordTextFields)
+            EXPECT_EQ(dog.record.*field.member, expected.record.*field.member) << field.label;
+        readable += dog.readable();
+    }
+    EXPECT_GT(readable, 5);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace velmaro;
 using namespace velmaro::test;
 
@@ -314,5 +316,74 @@ TEST(KennelLinks, ClosestDogsToAParentTheKennelDoesNotHave)
         for (int dog : kennel.closestDogs(c.registration, c.name))
             names.push_back(kennel.dog(dog).record.Name);
         EXPECT_EQ(names, c.closest) << c.registration << " / " << c.name;
+    }
+}
+
+// A big kennel is linked on several threads: made of many small kennels that share no name or
+// registration, it must give each small kennel's links and problems, in the order of the dogs.
+TEST(KennelLinks, BigKennelLinksAsItsPartsInTheOrderOfTheDogs)
+{
+    const auto block = [](int b) {
+        const std::string p = "B" + std::to_string(b) + "-";
+        std::vector<KennelDog> dogs{kennelDog(p + "Sire", "M"), kennelDog(p + "Dam", "F"),
+                                    kennelDog(p + "Pup", "M", p + "Sire", p + "Dam"),
+                                    kennelDog(p + "Bad", "F", p + "Dam", p + "Sire"), // sire female, dam male
+                                    kennelDog(p + "Lost", "M")};
+        dogs[4].outcome = LoadOutcome::Unreadable;
+        return dogs;
+    };
+    constexpr int kBlocks = 9001; // 45,005 dogs
+    std::vector<KennelDog> all;
+    for (int b = 0; b < kBlocks; ++b)
+        for (KennelDog &dog : block(b))
+            all.push_back(std::move(dog));
+    const Kennel big(all);
+    ASSERT_EQ(big.size(), kBlocks * 5);
+
+    std::vector<std::pair<KennelProblemKind, std::string>> found;
+    for (const KennelProblem &problem : big.problems())
+        found.emplace_back(problem.kind, problem.message);
+    std::vector<std::pair<KennelProblemKind, std::string>> byKind[8];
+    for (int b = 0; b < kBlocks; ++b) {
+        const Kennel small(block(b));
+        for (int i = 0; i < small.size(); ++i) {
+            const int at = b * 5 + i;
+            ASSERT_EQ(big.dam(at), small.dam(i) == kNoDog ? kNoDog : b * 5 + small.dam(i)) << at;
+            ASSERT_EQ(big.sire(at), small.sire(i) == kNoDog ? kNoDog : b * 5 + small.sire(i)) << at;
+        }
+        for (const KennelProblem &problem : small.problems())
+            byKind[static_cast<int>(problem.kind)].emplace_back(problem.kind, problem.message);
+    }
+    // The problems come kind by kind as linking finds them; within a kind, in the order of the dogs.
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::pair<KennelProblemKind, std::string>> expected;
+    for (const auto &kinds : byKind)
+        expected.insert(expected.end(), kinds.begin(), kinds.end());
+    ASSERT_EQ(found.size(), static_cast<std::size_t>(kBlocks) * 3);
+    EXPECT_TRUE(found == expected);
+}
+
+// The links' index finds every key it was given, whether it was sized for them or grew on the way,
+// and only those; a key given twice keeps its first entry.
+TEST(KennelLinks, IndexFindsEveryKeyItHoldsAndNoOther)
+{
+    const LinkIndex empty;
+    EXPECT_EQ(empty.find("r-1"), nullptr);
+    for (const std::size_t reserved : {std::size_t(0), std::size_t(20000)}) {
+        LinkIndex index;
+        index.reserve(reserved);
+        for (int i = 0; i < 20000; ++i)
+            ASSERT_TRUE(index.emplace("r-" + std::to_string(i), i).second) << i;
+        const auto again = index.emplace("r-77", 5);
+        EXPECT_FALSE(again.second);
+        EXPECT_EQ(again.first->second, 77);
+        ASSERT_EQ(index.entries().size(), 20000u);
+        for (int i = 0; i < 20000; ++i) {
+            const LinkIndex::Entry *found = index.find("r-" + std::to_string(i));
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(found->second, i);
+        }
+        for (const std::string absent : {"", "r-20000", "r-", "R-1", "r-1 "})
+            EXPECT_EQ(index.find(absent), nullptr) << absent;
     }
 }
