@@ -7,7 +7,9 @@
 // usual recursion: for a younger than b, f(a, b) = (f(sire a, b) + f(dam a, b)) / 2, and two tags
 // of one animal are that animal, f = (1 + F) / 2 with F over the smaller tag (its deeper place).
 // That kinship is computed as L W L' on the tagged animals by Colleau's indirect method
-// (TaggedColleau); for one pedigree up to PlaceCoi::kMostGenerations the same figure is Wright's sum
+// (TaggedColleau), or where the animals have many tags each (a kennel bred close generation after
+// generation) by the recursion itself, memoised by pairs of tagged animals in a table of fixed size
+// (TaggedPairs); for one pedigree up to PlaceCoi::kMostGenerations the same figure is Wright's sum
 // over the places of the pedigree, which gives the common ancestors' parts directly; over every
 // generation, Colleau's indirect method on the animals gives every animal's F at once.
 #include "kennel/Pedigree.h"
@@ -620,6 +622,155 @@ private:
     bool m_gaveUp = false;
 };
 
+// The kinship of tagged animals by its recursion, memoised by the pair of tagged animals: for a
+// younger than b, f(a, b) = (f(sire a one tag lower, b) + f(dam a one tag lower, b)) / 2, 0 when a's
+// tag is 0, and two tags of one animal are that animal, (1 + F over the smaller tag) / 2. Where an
+// animal has many tags (a line bred parent to offspring again and again, where every ancestor is met
+// at every generation), the pairs a pedigree asks for are few for each of its places, while the
+// places' L W L' pays for every pair of tags of one animal on every column; in a wide kennel it is
+// the other way round, and the pairs grow as the square of the ancestors. So the memo is one table
+// of fixed size, emptied when full (what is being computed stays in the recursion's own frames),
+// and a litter that fills it twice over is given up (the caller takes the places instead).
+class TaggedPairs {
+public:
+    // Animals are keyed by rank in 26 bits, tags in 6.
+    static bool fits(const Kennel &kennel) { return kennel.animalCount() < (1 << 26) - 1; }
+
+    TaggedPairs(const Kennel &kennel, std::size_t slots)
+        : m_kennel(kennel)
+    {
+        while ((std::size_t{1} << m_bits) < slots)
+            ++m_bits;
+        m_mask = (std::size_t{1} << m_bits) - 1;
+        m_keys.assign(m_mask + 1, kEmpty);
+        m_values.assign(m_mask + 1, 0.0);
+    }
+
+    // The kinship of sire and dam, each with the given generations known above it; nothing when the
+    // litter asked for more pairs than the table holds twice over.
+    std::optional<double> litterKinship(int sire, int dam, int generations)
+    {
+        m_litterLeft = 2 * mostEntries();
+        m_gaveUp = false;
+        const double value = kinship(sire, generations, dam, generations);
+        if (m_gaveUp)
+            return std::nullopt;
+        return value;
+    }
+
+    // Pairs computed so far, over every litter.
+    std::size_t computed() const { return m_computed; }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+
+    std::size_t mostEntries() const { return (m_mask + 1) / 4 * 3; }
+
+    std::size_t home(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - m_bits)); }
+
+    int tagOf(int animal, int tag) const { return std::min(tag, m_kennel.animalDepth(animal)); }
+
+    double inbreeding(int animal, int tag)
+    {
+        if (tag <= 0)
+            return 0.0;
+        return kinship(m_kennel.animalSire(animal), tag - 1, m_kennel.animalDam(animal), tag - 1);
+    }
+
+    double kinship(int a, int ta, int b, int tb)
+    {
+        if (a == kNoDog || b == kNoDog || m_gaveUp)
+            return 0.0;
+        ta = tagOf(a, ta);
+        tb = tagOf(b, tb);
+        if (a == b)
+            return 0.5 * (1.0 + inbreeding(a, std::min(ta, tb)));
+        int ra = m_kennel.animalRank(a);
+        int rb = m_kennel.animalRank(b);
+        if (ra < rb) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+            std::swap(ra, rb);
+        }
+        if (ta <= 0)
+            return 0.0;
+        const uint64_t key = (static_cast<uint64_t>(ra) << 38) | (static_cast<uint64_t>(ta) << 32) |
+                             (static_cast<uint64_t>(rb) << 6) | static_cast<uint64_t>(tb);
+        std::size_t slot = home(key);
+        for (; m_keys[slot] != kEmpty; slot = (slot + 1) & m_mask)
+            if (m_keys[slot] == key)
+                return m_values[slot];
+        const double value =
+            0.5 * (kinship(m_kennel.animalSire(a), ta - 1, b, tb) + kinship(m_kennel.animalDam(a), ta - 1, b, tb));
+        if (m_gaveUp)
+            return 0.0;
+        if (m_litterLeft == 0) {
+            m_gaveUp = true;
+            return 0.0;
+        }
+        --m_litterLeft;
+        ++m_computed;
+        if (m_entries == mostEntries()) {
+            std::fill(m_keys.begin(), m_keys.end(), kEmpty);
+            m_entries = 0;
+        }
+        // The recursion may have moved things (or emptied the table): look for the slot again.
+        slot = home(key);
+        while (m_keys[slot] != kEmpty && m_keys[slot] != key)
+            slot = (slot + 1) & m_mask;
+        if (m_keys[slot] == kEmpty)
+            ++m_entries;
+        m_keys[slot] = key;
+        m_values[slot] = value;
+        return value;
+    }
+
+    const Kennel &m_kennel;
+    int m_bits = 10;
+    std::size_t m_mask = 0;
+    std::vector<uint64_t> m_keys;
+    std::vector<double> m_values;
+    std::size_t m_entries = 0;
+    std::size_t m_litterLeft = 0;
+    std::size_t m_computed = 0;
+    bool m_gaveUp = false;
+};
+
+// How many places (tagged animals) the pedigrees of these roots (each with the generations known
+// above it) have, and how many animals: a mask of the tags of each animal, passed to its parents
+// one lower, youngest first, a tag above a parent's depth folded onto its depth.
+struct PlaceCount {
+    uint64_t places = 0;
+    uint64_t animals = 0;
+};
+
+PlaceCount countPlaces(const Kennel &kennel, const std::vector<std::pair<int, int>> &roots)
+{
+    std::vector<uint64_t> tags(static_cast<std::size_t>(kennel.animalCount()), 0);
+    const auto folded = [&kennel](int animal, uint64_t mask) {
+        const int depth = kennel.animalDepth(animal);
+        if (depth >= 63 || (mask >> (depth + 1)) == 0)
+            return mask;
+        return (mask & ((uint64_t{1} << (depth + 1)) - 1)) | (uint64_t{1} << depth);
+    };
+    for (const auto &[animal, remaining] : roots)
+        if (animal != kNoDog)
+            tags[static_cast<std::size_t>(animal)] |= folded(animal, uint64_t{1} << std::clamp(remaining, 0, 62));
+    PlaceCount count;
+    const std::vector<int> &oldest = kennel.animalsOldestFirst();
+    for (auto it = oldest.rbegin(); it != oldest.rend(); ++it) {
+        const uint64_t mask = tags[static_cast<std::size_t>(*it)];
+        if (mask == 0)
+            continue;
+        count.places += static_cast<uint64_t>(__builtin_popcountll(mask));
+        ++count.animals;
+        for (int parent : {kennel.animalSire(*it), kennel.animalDam(*it)})
+            if (parent != kNoDog && (mask >> 1) != 0)
+                tags[static_cast<std::size_t>(parent)] |= folded(parent, mask >> 1);
+    }
+    return count;
+}
+
 uint64_t addCapped(uint64_t a, uint64_t b)
 {
     return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
@@ -723,6 +874,10 @@ std::vector<int> animalsWithin(const Kennel &kennel, int sire, int dam, int gene
 }
 
 int clampAnyGenerations(int generations) { return std::max(generations, 1); }
+
+// The mean number of tags of an animal in the places of every dog's pedigree past which the
+// pairs of tagged animals are taken instead of the places.
+constexpr uint64_t kTagsPerAnimalForPairs = 8;
 
 } // namespace
 
@@ -945,6 +1100,30 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     for (int dog = 0; dog < kennel.size(); ++dog) {
         if (onPlaces[static_cast<std::size_t>(dog)])
             cut.emplace_back(dog, std::min(generations, kMaxGenerations));
+    }
+    // Where the animals of these pedigrees have many tags each (a kennel bred close for generation
+    // after generation), the pairs of tagged animals are the cheaper: each litter there asks for few
+    // pairs its elders have not, while every column of the places pays for all tags of an animal.
+    // A litter that asks for too many pairs goes to the places, and so do all once the pairs have
+    // cost more than a few hundred per litter.
+    if (!cut.empty() && TaggedPairs::fits(kennel)) {
+        const PlaceCount count = countPlaces(kennel, cut);
+        if (count.places >= kTagsPerAnimalForPairs * count.animals) {
+            // 16 bytes a slot, 32 slots (rounded up to a power of two) for each animal of the kennel.
+            TaggedPairs pairs(kennel, std::max<std::size_t>(std::size_t{32} * static_cast<std::size_t>(kennel.animalCount()), 1024));
+            const std::size_t budget = 512 * cut.size() + (std::size_t{1} << 20);
+            std::vector<std::pair<int, int>> left;
+            for (const auto &[dog, cutAt] : cut) {
+                std::optional<double> coi;
+                if (pairs.computed() < budget)
+                    coi = pairs.litterKinship(kennel.animalSire(dog), kennel.animalDam(dog), cutAt - 1);
+                if (coi)
+                    result[static_cast<std::size_t>(dog)].coi = *coi;
+                else
+                    left.emplace_back(dog, cutAt);
+            }
+            cut.swap(left);
+        }
     }
     if (!cut.empty()) {
         const TaggedPedigree table(kennel, cut);
