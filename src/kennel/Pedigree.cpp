@@ -144,6 +144,43 @@ private:
     std::vector<int> m_roots;
 };
 
+// A bit for each place still to be taken on a walk up the places, and how many there are, so that
+// the walk ends as soon as none is left instead of going on to the oldest place of the pedigree.
+// Parents are numbered before their offspring: the next place to take is the highest one pending,
+// and each is taken after every place below it that leads to it.
+class PendingPlaces {
+public:
+    explicit PendingPlaces(std::size_t places) : m_words(places / 64 + 1, 0) {}
+
+    void add(int place)
+    {
+        uint64_t &word = m_words[static_cast<std::size_t>(place) / 64];
+        const uint64_t bit = uint64_t{1} << (static_cast<std::size_t>(place) % 64);
+        if ((word & bit) == 0) {
+            word |= bit;
+            ++m_count;
+        }
+    }
+
+    // Takes the pending places, highest first, none above top; visit may add places below the one
+    // it is given.
+    template <typename Visit>
+    void take(int top, Visit visit)
+    {
+        for (std::size_t word = static_cast<std::size_t>(top) / 64 + 1; m_count > 0 && word-- > 0;)
+            while (m_words[word] != 0) {
+                const int bit = 63 - __builtin_clzll(m_words[word]);
+                m_words[word] &= ~(uint64_t{1} << bit);
+                --m_count;
+                visit(static_cast<int>(word * 64) + bit);
+            }
+    }
+
+private:
+    std::vector<uint64_t> m_words;
+    std::size_t m_count = 0;
+};
+
 // The kinship of tagged animals in the form L W L' (Henderson's decomposition of the relationship
 // matrix, on the tagged animals). The kinship of x at tag a and y at tag b is the sum, over every
 // animal j above both (themselves included) and over every pair of lines up to j, one from each and
@@ -166,7 +203,7 @@ private:
 // (their F, and the cross terms of two tags of one animal). Work: (sire places) x (places).
 class TaggedColleau {
 public:
-    explicit TaggedColleau(const TaggedPedigree &table) : m_table(table), m_n(table.count())
+    explicit TaggedColleau(const TaggedPedigree &table) : m_table(table), m_n(table.count()), m_pending(at(m_n))
     {
         const auto n = static_cast<std::size_t>(m_n);
         m_groupBegin.resize(n);
@@ -190,7 +227,6 @@ public:
         m_up.assign(n, 0.0);
         m_own.assign(n, 0.0);
         m_down.assign(n, 0.0);
-        m_pending.assign(n / 64 + 1, 0);
         // The offspring places of each sire place whose dam is known.
         std::vector<int> firstChild(n, -1), nextChild(n, -1);
         for (int i = m_n - 1; i >= 0; --i) {
@@ -270,19 +306,17 @@ private:
     {
         int top = -1;
         for (int start : starts) {
-            m_pending[at(start) / 64] |= uint64_t{1} << (at(start) % 64);
+            m_pending.add(start);
             top = std::max(top, start);
         }
-        for (std::size_t word = at(top + 1) / 64 + 1; word-- > 0;)
-            while (m_pending[word] != 0) {
-                const int bit = 63 - __builtin_clzll(m_pending[word]);
-                m_pending[word] &= ~(uint64_t{1} << bit);
-                const int place = static_cast<int>(word * 64) + bit;
-                visit(place);
-                for (int parent : {m_table.sire(place), m_table.dam(place)})
-                    if (parent >= 0)
-                        m_pending[at(parent) / 64] |= uint64_t{1} << (at(parent) % 64);
-            }
+        if (top < 0)
+            return;
+        m_pending.take(top, [&](int place) {
+            visit(place);
+            for (int parent : {m_table.sire(place), m_table.dam(place)})
+                if (parent >= 0)
+                    m_pending.add(parent);
+        });
     }
 
     // The column of place sigma at the target places (m_down), through the places above sigma
@@ -332,7 +366,7 @@ private:
     std::vector<double> m_up;
     std::vector<double> m_own;
     std::vector<double> m_down;
-    std::vector<uint64_t> m_pending; // a bit for each place to be taken
+    PendingPlaces m_pending;
     std::vector<int> m_upList;
     std::vector<int> m_ownList;
     std::vector<int> m_downList;
@@ -381,7 +415,7 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
     std::vector<LineWeight> below(pairs, 0); // pairs of lines through an earlier first meeting
     std::vector<std::vector<uint64_t>> up;    // lines from a place of B to each place above it
     std::vector<std::vector<int>> reached;
-    std::vector<uint64_t> pending(at(n) / 64 + 1, 0);
+    PendingPlaces pending(at(n));
     std::vector<LineWeight> meets;
     std::vector<std::pair<int, double>> parts;
     for (int end = n; end > 0;) {
@@ -419,25 +453,19 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
             reached.resize(static_cast<std::size_t>(size));
         }
         for (int i = 0; i < size; ++i) {
-            // Parents are numbered before their offspring: the next place to take is the highest
-            // one reached and not yet taken, found in a bit set of the places.
             std::vector<int> &list = reached[static_cast<std::size_t>(i)];
             std::vector<uint64_t> &q = up[static_cast<std::size_t>(i)];
             list.clear();
             q[at(begin + i)] = 1;
-            pending[at(begin + i) / 64] |= uint64_t{1} << (at(begin + i) % 64);
-            for (std::size_t word = at(begin + i) / 64 + 1; word-- > 0;)
-                while (pending[word] != 0) {
-                    const int bit = 63 - __builtin_clzll(pending[word]);
-                    pending[word] &= ~(uint64_t{1} << bit);
-                    const int v = static_cast<int>(word * 64) + bit;
-                    list.push_back(v);
-                    for (int parent : {table.sire(v), table.dam(v)})
-                        if (parent >= 0) {
-                            q[at(parent)] += q[at(v)] << lift(v, parent);
-                            pending[at(parent) / 64] |= uint64_t{1} << (at(parent) % 64);
-                        }
-                }
+            pending.add(begin + i);
+            pending.take(begin + i, [&](int v) {
+                list.push_back(v);
+                for (int parent : {table.sire(v), table.dam(v)})
+                    if (parent >= 0) {
+                        q[at(parent)] += q[at(v)] << lift(v, parent);
+                        pending.add(parent);
+                    }
+            });
         }
         for (int i = 0; i < size; ++i)
             for (int k = 0; k < size; ++k) {
@@ -1045,16 +1073,48 @@ std::vector<double> inbreedingOverEveryGeneration(const Kennel &kennel)
     return byAnimal;
 }
 
+namespace {
+
+// Every dog's COI by the pairs of tagged animals, each litter with its generations, oldest first
+// (so that the pairs a litter asks for are mostly those its elders left in the table). A litter
+// that asks for too many pairs is left, and so are all once the pairs have cost more than 128 per
+// litter (a kennel of few sires bred deep, where the pairs grow as the square of the places), so
+// that a wrong guess costs little. Gives the litters left.
+std::vector<std::pair<int, int>> coiByPairs(const Kennel &kennel, std::vector<std::pair<int, int>> litters,
+                                            std::vector<DogCoi> &result)
+{
+    std::sort(litters.begin(), litters.end(), [&kennel](const std::pair<int, int> &x, const std::pair<int, int> &y) {
+        return kennel.animalRank(x.first) < kennel.animalRank(y.first);
+    });
+    // 16 bytes a slot, 32 slots (rounded up to a power of two) for each animal of the kennel.
+    TaggedPairs pairs(kennel, std::max<std::size_t>(std::size_t{32} * static_cast<std::size_t>(kennel.animalCount()), 1024));
+    const std::size_t budget = 128 * litters.size() + (std::size_t{1} << 16);
+    std::vector<std::pair<int, int>> left;
+    for (const auto &[dog, generations] : litters) {
+        std::optional<double> coi;
+        if (pairs.computed() < budget)
+            coi = pairs.litterKinship(kennel.animalSire(dog), kennel.animalDam(dog), generations - 1);
+        if (coi)
+            result[static_cast<std::size_t>(dog)].coi = *coi;
+        else
+            left.emplace_back(dog, generations);
+    }
+    return left;
+}
+
+} // namespace
+
 std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
 {
     generations = clampAnyGenerations(generations);
+    const int cutAt = std::min(generations, kMaxGenerations);
     std::vector<DogCoi> result(static_cast<std::size_t>(kennel.size()));
-    const std::vector<double> full = inbreedingOverEveryGeneration(kennel);
     std::vector<int> every(static_cast<std::size_t>(kennel.animalCount()));
     for (int i = 0; i < kennel.animalCount(); ++i)
         every[static_cast<std::size_t>(i)] = i;
     const SlotCounts slots(kennel, every, generations);
-    std::vector<char> deeper(result.size(), 0); // the dogs whose pedigree is deeper than the generations
+    std::vector<int> litters; // the dogs with both parents known
+    std::vector<std::pair<int, int>> deeper; // those whose pedigree is deeper than the generations, cut
     for (int dog = 0; dog < kennel.size(); ++dog) {
         DogCoi &out = result[static_cast<std::size_t>(dog)];
         const int sire = kennel.animalSire(dog);
@@ -1062,29 +1122,68 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
         slots.litter(sire, dam, out.completeness5, out.unknownAncestors);
         if (sire == kNoDog || dam == kNoDog)
             continue;
-        if (kennel.animalDepth(dog) <= generations)
-            out.coi = full[static_cast<std::size_t>(dog)];
-        else
-            deeper[static_cast<std::size_t>(dog)] = 1;
+        litters.push_back(dog);
+        if (kennel.animalDepth(dog) > generations)
+            deeper.emplace_back(dog, cutAt);
+    }
+
+    // Where the animals of the cut pedigrees have many tags each (a kennel bred close for generation
+    // after generation), the pairs of tagged animals are the cheaper: each litter there asks for few
+    // pairs its elders have not, while every column of the places pays for all tags of an animal,
+    // and Colleau's figures over every generation cost every sire a pass over all its elders. There
+    // the pairs take every litter they can: the deeper ones cut, the others over their whole depth
+    // (a tag at its depth sees every generation).
+    std::vector<char> done(result.size(), 0);
+    bool byPairs = false;
+    if (!deeper.empty() && TaggedPairs::fits(kennel)) {
+        const PlaceCount count = countPlaces(kennel, deeper);
+        byPairs = count.places >= kTagsPerAnimalForPairs * count.animals;
+    }
+    if (byPairs) {
+        std::vector<std::pair<int, int>> asked;
+        for (int dog : litters) {
+            const int depth = kennel.animalDepth(dog);
+            if (depth > generations)
+                asked.emplace_back(dog, cutAt);
+            else if (depth <= kMaxGenerations)
+                asked.emplace_back(dog, depth);
+        }
+        for (const auto &[dog, cut] : asked)
+            done[static_cast<std::size_t>(dog)] = 1;
+        for (const auto &[dog, cut] : coiByPairs(kennel, asked, result))
+            done[static_cast<std::size_t>(dog)] = 0;
+    }
+
+    // The dogs whose pedigree is no deeper than the generations: Colleau's figures over every
+    // generation, unless the pairs gave every one of them.
+    bool fullNeeded = !byPairs;
+    for (int dog : litters)
+        fullNeeded = fullNeeded || (kennel.animalDepth(dog) <= generations && !done[static_cast<std::size_t>(dog)]);
+    std::vector<double> full;
+    if (fullNeeded) {
+        full = inbreedingOverEveryGeneration(kennel);
+        for (int dog : litters)
+            if (kennel.animalDepth(dog) <= generations && !done[static_cast<std::size_t>(dog)]) {
+                result[static_cast<std::size_t>(dog)].coi = full[static_cast<std::size_t>(dog)];
+                done[static_cast<std::size_t>(dog)] = 1;
+            }
     }
 
     // Within a few generations Wright's sum over pairs of places is the quicker where a litter's
     // lines meet seldom (a wide kennel); where they meet often it gives up early, and those litters
     // join the others on the places, whose cost does not grow with the meetings. The sums of
     // different litters share nothing but what is read, so they are spread over the cores.
-    std::vector<char> onPlaces = deeper;
-    if (generations <= PlaceCoi::kMostGenerations) {
+    if (generations <= PlaceCoi::kMostGenerations && !byPairs) {
         constexpr std::size_t kMostPairsForEveryDog = 1024;
         const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         const auto sumPart = [&](int part) {
             PlaceCoi places(kennel, &full);
-            for (int dog = part; dog < kennel.size(); dog += workers) {
-                if (!deeper[static_cast<std::size_t>(dog)])
-                    continue;
+            for (std::size_t i = static_cast<std::size_t>(part); i < deeper.size(); i += static_cast<std::size_t>(workers)) {
+                const int dog = deeper[i].first;
                 if (const std::optional<double> coi = places.litterCoi(kennel.animalSire(dog), kennel.animalDam(dog),
                                                                        generations, nullptr, kMostPairsForEveryDog)) {
                     result[static_cast<std::size_t>(dog)].coi = *coi;
-                    onPlaces[static_cast<std::size_t>(dog)] = 0;
+                    done[static_cast<std::size_t>(dog)] = 1;
                 }
             }
         };
@@ -1097,34 +1196,9 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     }
 
     std::vector<std::pair<int, int>> cut;
-    for (int dog = 0; dog < kennel.size(); ++dog) {
-        if (onPlaces[static_cast<std::size_t>(dog)])
-            cut.emplace_back(dog, std::min(generations, kMaxGenerations));
-    }
-    // Where the animals of these pedigrees have many tags each (a kennel bred close for generation
-    // after generation), the pairs of tagged animals are the cheaper: each litter there asks for few
-    // pairs its elders have not, while every column of the places pays for all tags of an animal.
-    // A litter that asks for too many pairs goes to the places, and so do all once the pairs have
-    // cost more than a few hundred per litter.
-    if (!cut.empty() && TaggedPairs::fits(kennel)) {
-        const PlaceCount count = countPlaces(kennel, cut);
-        if (count.places >= kTagsPerAnimalForPairs * count.animals) {
-            // 16 bytes a slot, 32 slots (rounded up to a power of two) for each animal of the kennel.
-            TaggedPairs pairs(kennel, std::max<std::size_t>(std::size_t{32} * static_cast<std::size_t>(kennel.animalCount()), 1024));
-            const std::size_t budget = 512 * cut.size() + (std::size_t{1} << 20);
-            std::vector<std::pair<int, int>> left;
-            for (const auto &[dog, cutAt] : cut) {
-                std::optional<double> coi;
-                if (pairs.computed() < budget)
-                    coi = pairs.litterKinship(kennel.animalSire(dog), kennel.animalDam(dog), cutAt - 1);
-                if (coi)
-                    result[static_cast<std::size_t>(dog)].coi = *coi;
-                else
-                    left.emplace_back(dog, cutAt);
-            }
-            cut.swap(left);
-        }
-    }
+    for (const auto &[dog, generationsCut] : deeper)
+        if (!done[static_cast<std::size_t>(dog)])
+            cut.emplace_back(dog, generationsCut);
     if (!cut.empty()) {
         const TaggedPedigree table(kennel, cut);
         const TaggedColleau kinship(table);
