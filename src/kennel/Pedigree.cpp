@@ -1173,19 +1173,37 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     // lines meet seldom (a wide kennel); where they meet often it gives up early, and those litters
     // join the others on the places, whose cost does not grow with the meetings. The sums of
     // different litters share nothing but what is read, so they are spread over the cores.
-    if (generations <= PlaceCoi::kMostGenerations && !byPairs) {
-        constexpr std::size_t kMostPairsForEveryDog = 1024;
+    // Whether they meet seldom enough is told by a sample of litters spread over the kennel: where
+    // fewer than half of them are summed, the sum is left out (in a kennel of few sires it gives up
+    // on nearly every litter, and what it tried is lost).
+    constexpr std::size_t kMostPairsForEveryDog = 1024;
+    bool bySum = generations <= PlaceCoi::kMostGenerations && !byPairs && !deeper.empty();
+    const auto sumLitter = [&](PlaceCoi &places, int dog) {
+        if (const std::optional<double> coi =
+                places.litterCoi(kennel.animalSire(dog), kennel.animalDam(dog), generations, nullptr, kMostPairsForEveryDog)) {
+            result[static_cast<std::size_t>(dog)].coi = *coi;
+            done[static_cast<std::size_t>(dog)] = 1;
+        }
+    };
+    if (bySum) {
+        constexpr std::size_t kSample = 64;
+        PlaceCoi places(kennel, &full);
+        std::size_t summed = 0;
+        const std::size_t step = std::max<std::size_t>(deeper.size() / kSample, 1);
+        std::size_t tried = 0;
+        for (std::size_t i = 0; i < deeper.size(); i += step, ++tried) {
+            sumLitter(places, deeper[i].first);
+            summed += done[static_cast<std::size_t>(deeper[i].first)];
+        }
+        bySum = 2 * summed >= tried;
+    }
+    if (bySum) {
         const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         const auto sumPart = [&](int part) {
             PlaceCoi places(kennel, &full);
-            for (std::size_t i = static_cast<std::size_t>(part); i < deeper.size(); i += static_cast<std::size_t>(workers)) {
-                const int dog = deeper[i].first;
-                if (const std::optional<double> coi = places.litterCoi(kennel.animalSire(dog), kennel.animalDam(dog),
-                                                                       generations, nullptr, kMostPairsForEveryDog)) {
-                    result[static_cast<std::size_t>(dog)].coi = *coi;
-                    done[static_cast<std::size_t>(dog)] = 1;
-                }
-            }
+            for (std::size_t i = static_cast<std::size_t>(part); i < deeper.size(); i += static_cast<std::size_t>(workers))
+                if (!done[static_cast<std::size_t>(deeper[i].first)])
+                    sumLitter(places, deeper[i].first);
         };
         std::vector<std::thread> threads;
         for (int part = 1; part < workers; ++part)
