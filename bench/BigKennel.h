@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace velmaro::bench {
@@ -20,6 +21,8 @@ struct BigKennel {
     std::string folder;
     std::vector<std::string> files;
     int dogs;
+    // perGeneration 1 makes a line bred parent to offspring: dog i out of dog i - 1 and dog i - 2
+    // (no sexes given, so that neither parent is the wrong one).
     BigKennel(const std::string &name, int count, int perGeneration, int sires) : dogs(count)
     {
         const char *base = std::getenv("VELMARO_BENCH_BIG_DIR");
@@ -41,11 +44,18 @@ struct BigKennel {
             const std::string n = std::to_string(i);
             r.Name = "Dog " + n;
             r.Registration = "REG-" + n;
-            r.Gender = i % 2 ? "F" : "M";
+            r.Gender = perGeneration == 1 ? "" : i % 2 ? "F" : "M";
             r.Breed = "Beagle";
             r.DateBorn = "2015-04-0" + std::to_string(i % 9 + 1);
             const int generation = i / perGeneration;
-            if (generation > 0) {
+            if (perGeneration == 1) {
+                for (auto [parent, nameOf, registrationOf] :
+                     {std::tuple{i - 1, &r.SireName, &r.SireRegistration}, std::tuple{i - 2, &r.DamName, &r.DamRegistration}})
+                    if (parent >= 0) {
+                        *nameOf = "Dog " + std::to_string(parent);
+                        *registrationOf = "REG-" + std::to_string(parent);
+                    }
+            } else if (generation > 0) {
                 const int back = generation > 1 && random() % 5 == 0 ? 2 : 1;
                 const int sire = (generation - back) * perGeneration + 2 * static_cast<int>(random() % static_cast<unsigned>(sires));
                 const int dam = (generation - 1) * perGeneration + 2 * static_cast<int>(random() % static_cast<unsigned>(perGeneration / 2)) + 1;
@@ -66,6 +76,13 @@ struct BigKennel {
 inline BigKennel &big100k()
 {
     static BigKennel k("k100k-25g", 100000, 4000, 200);
+    return k;
+}
+
+// 10,000 dogs in one line bred parent to offspring: 10,000 generations deep.
+inline BigKennel &bigChain10k()
+{
+    static BigKennel k("k10k-chain", 10000, 1, 1);
     return k;
 }
 

@@ -6,7 +6,8 @@
 //
 // The big kennels (benchmarks named Big...): 100,000 related dogs over 25 generations, 10,000 dogs
 // over 50 generations with 20 sires to a generation, and 1,008 dogs over 84 generations with 3 sires
-// to a generation, each generated once into
+// to a generation, and 10,000 dogs in one line bred parent to offspring (each out of the two dogs
+// before it), each generated once into
 // $VELMARO_BENCH_BIG_DIR (default /tmp/velmaro-bench-big) and kept there for the next run:
 //   build/bench/bench_kennel --benchmark_filter=Big
 // Each figure there (every dog's COI at 10 and 40 generations and over every generation, one
@@ -227,19 +228,22 @@ BigKennel &big1k84()
     return k;
 }
 
-BigKennel &bigOf(int which) { return which == 0 ? big100k() : which == 1 ? big10k50() : big1k84(); }
+BigKennel &bigOf(int which)
+{
+    return which == 0 ? big100k() : which == 1 ? big10k50() : which == 2 ? big1k84() : velmaro::bench::bigChain10k();
+}
 BigKennel &bigOf(const benchmark::State &state) { return bigOf(static_cast<int>(state.range(0))); }
 
 void setBigLabel(benchmark::State &state)
 {
     static const char *const labels[] = {"100k dogs, 25 generations", "10k dogs, 50 generations, 20 sires",
-                                         "1k dogs, 84 generations, 3 sires"};
+                                         "1k dogs, 84 generations, 3 sires", "10k dogs in one line bred parent to offspring"};
     state.SetLabel(labels[state.range(0)]);
 }
 
 const Kennel &bigLinked(int which)
 {
-    static std::unique_ptr<Kennel> kennels[3];
+    static std::unique_ptr<Kennel> kennels[4];
     if (!kennels[which]) {
         KennelScanOptions options;
         kennels[which] = std::make_unique<Kennel>(scanKennel(bigOf(which).folder, options).dogs);
@@ -264,7 +268,7 @@ void BM_BigBareTinyXmlLoadFileLoop(benchmark::State &state)
             benchmark::DoNotOptimize(document.LoadFile(file.c_str()));
         }
 }
-BENCHMARK(BM_BigBareTinyXmlLoadFileLoop)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigBareTinyXmlLoadFileLoop)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The baseline of the COI goals: the cold scan of the folder on every core, and linking its dogs.
 void BM_BigColdScanAndLink(benchmark::State &state)
@@ -276,7 +280,7 @@ void BM_BigColdScanAndLink(benchmark::State &state)
         benchmark::DoNotOptimize(kennel.animalCount());
     }
 }
-BENCHMARK(BM_BigColdScanAndLink)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigColdScanAndLink)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every dog's COI and completeness at once, at 10 generations and over every generation; the peak
 // memory it adds beyond the linked kennel, per dog, as a counter.
@@ -299,10 +303,10 @@ void everyDogsCoi(benchmark::State &state, int generations)
 }
 
 void BM_BigEveryDogsCoiTenGenerations(benchmark::State &state) { everyDogsCoi(state, 10); }
-BENCHMARK(BM_BigEveryDogsCoiTenGenerations)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigEveryDogsCoiTenGenerations)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BigEveryDogsCoiFortyGenerations(benchmark::State &state) { everyDogsCoi(state, kMaxGenerations); }
-BENCHMARK(BM_BigEveryDogsCoiFortyGenerations)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigEveryDogsCoiFortyGenerations)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BigEveryDogsCoiEveryGeneration(benchmark::State &state) { everyDogsCoi(state, 1 << 20); }
 BENCHMARK(BM_BigEveryDogsCoiEveryGeneration)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -326,7 +330,7 @@ void BM_BigOnePedigreeFortyGenerations(benchmark::State &state)
     state.counters["coi"] = coi;
     state.counters["peakBytesPerDog"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss) * 1024.0 / kennel.size();
 }
-BENCHMARK(BM_BigOnePedigreeFortyGenerations)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BigOnePedigreeFortyGenerations)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

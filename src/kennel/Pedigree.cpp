@@ -7,7 +7,9 @@
 // usual recursion: for a younger than b, f(a, b) = (f(sire a, b) + f(dam a, b)) / 2, and two tags
 // of one animal are that animal, f = (1 + F) / 2 with F over the smaller tag (its deeper place).
 // That kinship is computed as L W L' on the tagged animals by Colleau's indirect method
-// (TaggedColleau); for one pedigree up to PlaceCoi::kMostGenerations the same figure is Wright's sum
+// (TaggedColleau), or where the animals have many tags each (a kennel bred close generation after
+// generation) by the recursion itself, memoised by pairs of tagged animals in a table of fixed size
+// (TaggedPairs); for one pedigree up to PlaceCoi::kMostGenerations the same figure is Wright's sum
 // over the places of the pedigree, which gives the common ancestors' parts directly; over every
 // generation, Colleau's indirect method on the animals gives every animal's F at once.
 #include "kennel/Pedigree.h"
@@ -142,6 +144,43 @@ private:
     std::vector<int> m_roots;
 };
 
+// A bit for each place still to be taken on a walk up the places, and how many there are, so that
+// the walk ends as soon as none is left instead of going on to the oldest place of the pedigree.
+// Parents are numbered before their offspring: the next place to take is the highest one pending,
+// and each is taken after every place below it that leads to it.
+class PendingPlaces {
+public:
+    explicit PendingPlaces(std::size_t places) : m_words(places / 64 + 1, 0) {}
+
+    void add(int place)
+    {
+        uint64_t &word = m_words[static_cast<std::size_t>(place) / 64];
+        const uint64_t bit = uint64_t{1} << (static_cast<std::size_t>(place) % 64);
+        if ((word & bit) == 0) {
+            word |= bit;
+            ++m_count;
+        }
+    }
+
+    // Takes the pending places, highest first, none above top; visit may add places below the one
+    // it is given.
+    template <typename Visit>
+    void take(int top, Visit visit)
+    {
+        for (std::size_t word = static_cast<std::size_t>(top) / 64 + 1; m_count > 0 && word-- > 0;)
+            while (m_words[word] != 0) {
+                const int bit = 63 - __builtin_clzll(m_words[word]);
+                m_words[word] &= ~(uint64_t{1} << bit);
+                --m_count;
+                visit(static_cast<int>(word * 64) + bit);
+            }
+    }
+
+private:
+    std::vector<uint64_t> m_words;
+    std::size_t m_count = 0;
+};
+
 // The kinship of tagged animals in the form L W L' (Henderson's decomposition of the relationship
 // matrix, on the tagged animals). The kinship of x at tag a and y at tag b is the sum, over every
 // animal j above both (themselves included) and over every pair of lines up to j, one from each and
@@ -164,7 +203,7 @@ private:
 // (their F, and the cross terms of two tags of one animal). Work: (sire places) x (places).
 class TaggedColleau {
 public:
-    explicit TaggedColleau(const TaggedPedigree &table) : m_table(table), m_n(table.count())
+    explicit TaggedColleau(const TaggedPedigree &table) : m_table(table), m_n(table.count()), m_pending(at(m_n))
     {
         const auto n = static_cast<std::size_t>(m_n);
         m_groupBegin.resize(n);
@@ -188,7 +227,6 @@ public:
         m_up.assign(n, 0.0);
         m_own.assign(n, 0.0);
         m_down.assign(n, 0.0);
-        m_pending.assign(n / 64 + 1, 0);
         // The offspring places of each sire place whose dam is known.
         std::vector<int> firstChild(n, -1), nextChild(n, -1);
         for (int i = m_n - 1; i >= 0; --i) {
@@ -268,19 +306,17 @@ private:
     {
         int top = -1;
         for (int start : starts) {
-            m_pending[at(start) / 64] |= uint64_t{1} << (at(start) % 64);
+            m_pending.add(start);
             top = std::max(top, start);
         }
-        for (std::size_t word = at(top + 1) / 64 + 1; word-- > 0;)
-            while (m_pending[word] != 0) {
-                const int bit = 63 - __builtin_clzll(m_pending[word]);
-                m_pending[word] &= ~(uint64_t{1} << bit);
-                const int place = static_cast<int>(word * 64) + bit;
-                visit(place);
-                for (int parent : {m_table.sire(place), m_table.dam(place)})
-                    if (parent >= 0)
-                        m_pending[at(parent) / 64] |= uint64_t{1} << (at(parent) % 64);
-            }
+        if (top < 0)
+            return;
+        m_pending.take(top, [&](int place) {
+            visit(place);
+            for (int parent : {m_table.sire(place), m_table.dam(place)})
+                if (parent >= 0)
+                    m_pending.add(parent);
+        });
     }
 
     // The column of place sigma at the target places (m_down), through the places above sigma
@@ -330,7 +366,7 @@ private:
     std::vector<double> m_up;
     std::vector<double> m_own;
     std::vector<double> m_down;
-    std::vector<uint64_t> m_pending; // a bit for each place to be taken
+    PendingPlaces m_pending;
     std::vector<int> m_upList;
     std::vector<int> m_ownList;
     std::vector<int> m_downList;
@@ -379,7 +415,7 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
     std::vector<LineWeight> below(pairs, 0); // pairs of lines through an earlier first meeting
     std::vector<std::vector<uint64_t>> up;    // lines from a place of B to each place above it
     std::vector<std::vector<int>> reached;
-    std::vector<uint64_t> pending(at(n) / 64 + 1, 0);
+    PendingPlaces pending(at(n));
     std::vector<LineWeight> meets;
     std::vector<std::pair<int, double>> parts;
     for (int end = n; end > 0;) {
@@ -417,25 +453,19 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
             reached.resize(static_cast<std::size_t>(size));
         }
         for (int i = 0; i < size; ++i) {
-            // Parents are numbered before their offspring: the next place to take is the highest
-            // one reached and not yet taken, found in a bit set of the places.
             std::vector<int> &list = reached[static_cast<std::size_t>(i)];
             std::vector<uint64_t> &q = up[static_cast<std::size_t>(i)];
             list.clear();
             q[at(begin + i)] = 1;
-            pending[at(begin + i) / 64] |= uint64_t{1} << (at(begin + i) % 64);
-            for (std::size_t word = at(begin + i) / 64 + 1; word-- > 0;)
-                while (pending[word] != 0) {
-                    const int bit = 63 - __builtin_clzll(pending[word]);
-                    pending[word] &= ~(uint64_t{1} << bit);
-                    const int v = static_cast<int>(word * 64) + bit;
-                    list.push_back(v);
-                    for (int parent : {table.sire(v), table.dam(v)})
-                        if (parent >= 0) {
-                            q[at(parent)] += q[at(v)] << lift(v, parent);
-                            pending[at(parent) / 64] |= uint64_t{1} << (at(parent) % 64);
-                        }
-                }
+            pending.add(begin + i);
+            pending.take(begin + i, [&](int v) {
+                list.push_back(v);
+                for (int parent : {table.sire(v), table.dam(v)})
+                    if (parent >= 0) {
+                        q[at(parent)] += q[at(v)] << lift(v, parent);
+                        pending.add(parent);
+                    }
+            });
         }
         for (int i = 0; i < size; ++i)
             for (int k = 0; k < size; ++k) {
@@ -620,6 +650,155 @@ private:
     bool m_gaveUp = false;
 };
 
+// The kinship of tagged animals by its recursion, memoised by the pair of tagged animals: for a
+// younger than b, f(a, b) = (f(sire a one tag lower, b) + f(dam a one tag lower, b)) / 2, 0 when a's
+// tag is 0, and two tags of one animal are that animal, (1 + F over the smaller tag) / 2. Where an
+// animal has many tags (a line bred parent to offspring again and again, where every ancestor is met
+// at every generation), the pairs a pedigree asks for are few for each of its places, while the
+// places' L W L' pays for every pair of tags of one animal on every column; in a wide kennel it is
+// the other way round, and the pairs grow as the square of the ancestors. So the memo is one table
+// of fixed size, emptied when full (what is being computed stays in the recursion's own frames),
+// and a litter that fills it twice over is given up (the caller takes the places instead).
+class TaggedPairs {
+public:
+    // Animals are keyed by rank in 26 bits, tags in 6.
+    static bool fits(const Kennel &kennel) { return kennel.animalCount() < (1 << 26) - 1; }
+
+    TaggedPairs(const Kennel &kennel, std::size_t slots)
+        : m_kennel(kennel)
+    {
+        while ((std::size_t{1} << m_bits) < slots)
+            ++m_bits;
+        m_mask = (std::size_t{1} << m_bits) - 1;
+        m_keys.assign(m_mask + 1, kEmpty);
+        m_values.assign(m_mask + 1, 0.0);
+    }
+
+    // The kinship of sire and dam, each with the given generations known above it; nothing when the
+    // litter asked for more pairs than the table holds twice over.
+    std::optional<double> litterKinship(int sire, int dam, int generations)
+    {
+        m_litterLeft = 2 * mostEntries();
+        m_gaveUp = false;
+        const double value = kinship(sire, generations, dam, generations);
+        if (m_gaveUp)
+            return std::nullopt;
+        return value;
+    }
+
+    // Pairs computed so far, over every litter.
+    std::size_t computed() const { return m_computed; }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+
+    std::size_t mostEntries() const { return (m_mask + 1) / 4 * 3; }
+
+    std::size_t home(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - m_bits)); }
+
+    int tagOf(int animal, int tag) const { return std::min(tag, m_kennel.animalDepth(animal)); }
+
+    double inbreeding(int animal, int tag)
+    {
+        if (tag <= 0)
+            return 0.0;
+        return kinship(m_kennel.animalSire(animal), tag - 1, m_kennel.animalDam(animal), tag - 1);
+    }
+
+    double kinship(int a, int ta, int b, int tb)
+    {
+        if (a == kNoDog || b == kNoDog || m_gaveUp)
+            return 0.0;
+        ta = tagOf(a, ta);
+        tb = tagOf(b, tb);
+        if (a == b)
+            return 0.5 * (1.0 + inbreeding(a, std::min(ta, tb)));
+        int ra = m_kennel.animalRank(a);
+        int rb = m_kennel.animalRank(b);
+        if (ra < rb) {
+            std::swap(a, b);
+            std::swap(ta, tb);
+            std::swap(ra, rb);
+        }
+        if (ta <= 0)
+            return 0.0;
+        const uint64_t key = (static_cast<uint64_t>(ra) << 38) | (static_cast<uint64_t>(ta) << 32) |
+                             (static_cast<uint64_t>(rb) << 6) | static_cast<uint64_t>(tb);
+        std::size_t slot = home(key);
+        for (; m_keys[slot] != kEmpty; slot = (slot + 1) & m_mask)
+            if (m_keys[slot] == key)
+                return m_values[slot];
+        const double value =
+            0.5 * (kinship(m_kennel.animalSire(a), ta - 1, b, tb) + kinship(m_kennel.animalDam(a), ta - 1, b, tb));
+        if (m_gaveUp)
+            return 0.0;
+        if (m_litterLeft == 0) {
+            m_gaveUp = true;
+            return 0.0;
+        }
+        --m_litterLeft;
+        ++m_computed;
+        if (m_entries == mostEntries()) {
+            std::fill(m_keys.begin(), m_keys.end(), kEmpty);
+            m_entries = 0;
+        }
+        // The recursion may have moved things (or emptied the table): look for the slot again.
+        slot = home(key);
+        while (m_keys[slot] != kEmpty && m_keys[slot] != key)
+            slot = (slot + 1) & m_mask;
+        if (m_keys[slot] == kEmpty)
+            ++m_entries;
+        m_keys[slot] = key;
+        m_values[slot] = value;
+        return value;
+    }
+
+    const Kennel &m_kennel;
+    int m_bits = 10;
+    std::size_t m_mask = 0;
+    std::vector<uint64_t> m_keys;
+    std::vector<double> m_values;
+    std::size_t m_entries = 0;
+    std::size_t m_litterLeft = 0;
+    std::size_t m_computed = 0;
+    bool m_gaveUp = false;
+};
+
+// How many places (tagged animals) the pedigrees of these roots (each with the generations known
+// above it) have, and how many animals: a mask of the tags of each animal, passed to its parents
+// one lower, youngest first, a tag above a parent's depth folded onto its depth.
+struct PlaceCount {
+    uint64_t places = 0;
+    uint64_t animals = 0;
+};
+
+PlaceCount countPlaces(const Kennel &kennel, const std::vector<std::pair<int, int>> &roots)
+{
+    std::vector<uint64_t> tags(static_cast<std::size_t>(kennel.animalCount()), 0);
+    const auto folded = [&kennel](int animal, uint64_t mask) {
+        const int depth = kennel.animalDepth(animal);
+        if (depth >= 63 || (mask >> (depth + 1)) == 0)
+            return mask;
+        return (mask & ((uint64_t{1} << (depth + 1)) - 1)) | (uint64_t{1} << depth);
+    };
+    for (const auto &[animal, remaining] : roots)
+        if (animal != kNoDog)
+            tags[static_cast<std::size_t>(animal)] |= folded(animal, uint64_t{1} << std::clamp(remaining, 0, 62));
+    PlaceCount count;
+    const std::vector<int> &oldest = kennel.animalsOldestFirst();
+    for (auto it = oldest.rbegin(); it != oldest.rend(); ++it) {
+        const uint64_t mask = tags[static_cast<std::size_t>(*it)];
+        if (mask == 0)
+            continue;
+        count.places += static_cast<uint64_t>(__builtin_popcountll(mask));
+        ++count.animals;
+        for (int parent : {kennel.animalSire(*it), kennel.animalDam(*it)})
+            if (parent != kNoDog && (mask >> 1) != 0)
+                tags[static_cast<std::size_t>(parent)] |= folded(parent, mask >> 1);
+    }
+    return count;
+}
+
 uint64_t addCapped(uint64_t a, uint64_t b)
 {
     return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
@@ -723,6 +902,10 @@ std::vector<int> animalsWithin(const Kennel &kennel, int sire, int dam, int gene
 }
 
 int clampAnyGenerations(int generations) { return std::max(generations, 1); }
+
+// The mean number of tags of an animal in the places of every dog's pedigree past which the
+// pairs of tagged animals are taken instead of the places.
+constexpr uint64_t kTagsPerAnimalForPairs = 8;
 
 } // namespace
 
@@ -890,16 +1073,48 @@ std::vector<double> inbreedingOverEveryGeneration(const Kennel &kennel)
     return byAnimal;
 }
 
+namespace {
+
+// Every dog's COI by the pairs of tagged animals, each litter with its generations, oldest first
+// (so that the pairs a litter asks for are mostly those its elders left in the table). A litter
+// that asks for too many pairs is left, and so are all once the pairs have cost more than 128 per
+// litter (a kennel of few sires bred deep, where the pairs grow as the square of the places), so
+// that a wrong guess costs little. Gives the litters left.
+std::vector<std::pair<int, int>> coiByPairs(const Kennel &kennel, std::vector<std::pair<int, int>> litters,
+                                            std::vector<DogCoi> &result)
+{
+    std::sort(litters.begin(), litters.end(), [&kennel](const std::pair<int, int> &x, const std::pair<int, int> &y) {
+        return kennel.animalRank(x.first) < kennel.animalRank(y.first);
+    });
+    // 16 bytes a slot, 32 slots (rounded up to a power of two) for each animal of the kennel.
+    TaggedPairs pairs(kennel, std::max<std::size_t>(std::size_t{32} * static_cast<std::size_t>(kennel.animalCount()), 1024));
+    const std::size_t budget = 128 * litters.size() + (std::size_t{1} << 16);
+    std::vector<std::pair<int, int>> left;
+    for (const auto &[dog, generations] : litters) {
+        std::optional<double> coi;
+        if (pairs.computed() < budget)
+            coi = pairs.litterKinship(kennel.animalSire(dog), kennel.animalDam(dog), generations - 1);
+        if (coi)
+            result[static_cast<std::size_t>(dog)].coi = *coi;
+        else
+            left.emplace_back(dog, generations);
+    }
+    return left;
+}
+
+} // namespace
+
 std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
 {
     generations = clampAnyGenerations(generations);
+    const int cutAt = std::min(generations, kMaxGenerations);
     std::vector<DogCoi> result(static_cast<std::size_t>(kennel.size()));
-    const std::vector<double> full = inbreedingOverEveryGeneration(kennel);
     std::vector<int> every(static_cast<std::size_t>(kennel.animalCount()));
     for (int i = 0; i < kennel.animalCount(); ++i)
         every[static_cast<std::size_t>(i)] = i;
     const SlotCounts slots(kennel, every, generations);
-    std::vector<char> deeper(result.size(), 0); // the dogs whose pedigree is deeper than the generations
+    std::vector<int> litters; // the dogs with both parents known
+    std::vector<std::pair<int, int>> deeper; // those whose pedigree is deeper than the generations, cut
     for (int dog = 0; dog < kennel.size(); ++dog) {
         DogCoi &out = result[static_cast<std::size_t>(dog)];
         const int sire = kennel.animalSire(dog);
@@ -907,31 +1122,88 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
         slots.litter(sire, dam, out.completeness5, out.unknownAncestors);
         if (sire == kNoDog || dam == kNoDog)
             continue;
-        if (kennel.animalDepth(dog) <= generations)
-            out.coi = full[static_cast<std::size_t>(dog)];
-        else
-            deeper[static_cast<std::size_t>(dog)] = 1;
+        litters.push_back(dog);
+        if (kennel.animalDepth(dog) > generations)
+            deeper.emplace_back(dog, cutAt);
+    }
+
+    // Where the animals of the cut pedigrees have many tags each (a kennel bred close for generation
+    // after generation), the pairs of tagged animals are the cheaper: each litter there asks for few
+    // pairs its elders have not, while every column of the places pays for all tags of an animal,
+    // and Colleau's figures over every generation cost every sire a pass over all its elders. There
+    // the pairs take every litter they can: the deeper ones cut, the others over their whole depth
+    // (a tag at its depth sees every generation).
+    std::vector<char> done(result.size(), 0);
+    bool byPairs = false;
+    if (!deeper.empty() && TaggedPairs::fits(kennel)) {
+        const PlaceCount count = countPlaces(kennel, deeper);
+        byPairs = count.places >= kTagsPerAnimalForPairs * count.animals;
+    }
+    if (byPairs) {
+        std::vector<std::pair<int, int>> asked;
+        for (int dog : litters) {
+            const int depth = kennel.animalDepth(dog);
+            if (depth > generations)
+                asked.emplace_back(dog, cutAt);
+            else if (depth <= kMaxGenerations)
+                asked.emplace_back(dog, depth);
+        }
+        for (const auto &[dog, cut] : asked)
+            done[static_cast<std::size_t>(dog)] = 1;
+        for (const auto &[dog, cut] : coiByPairs(kennel, asked, result))
+            done[static_cast<std::size_t>(dog)] = 0;
+    }
+
+    // The dogs whose pedigree is no deeper than the generations: Colleau's figures over every
+    // generation, unless the pairs gave every one of them.
+    bool fullNeeded = !byPairs;
+    for (int dog : litters)
+        fullNeeded = fullNeeded || (kennel.animalDepth(dog) <= generations && !done[static_cast<std::size_t>(dog)]);
+    std::vector<double> full;
+    if (fullNeeded) {
+        full = inbreedingOverEveryGeneration(kennel);
+        for (int dog : litters)
+            if (kennel.animalDepth(dog) <= generations && !done[static_cast<std::size_t>(dog)]) {
+                result[static_cast<std::size_t>(dog)].coi = full[static_cast<std::size_t>(dog)];
+                done[static_cast<std::size_t>(dog)] = 1;
+            }
     }
 
     // Within a few generations Wright's sum over pairs of places is the quicker where a litter's
     // lines meet seldom (a wide kennel); where they meet often it gives up early, and those litters
     // join the others on the places, whose cost does not grow with the meetings. The sums of
     // different litters share nothing but what is read, so they are spread over the cores.
-    std::vector<char> onPlaces = deeper;
-    if (generations <= PlaceCoi::kMostGenerations) {
-        constexpr std::size_t kMostPairsForEveryDog = 1024;
+    // Whether they meet seldom enough is told by a sample of litters spread over the kennel: where
+    // fewer than half of them are summed, the sum is left out (in a kennel of few sires it gives up
+    // on nearly every litter, and what it tried is lost).
+    constexpr std::size_t kMostPairsForEveryDog = 1024;
+    bool bySum = generations <= PlaceCoi::kMostGenerations && !byPairs && !deeper.empty();
+    const auto sumLitter = [&](PlaceCoi &places, int dog) {
+        if (const std::optional<double> coi =
+                places.litterCoi(kennel.animalSire(dog), kennel.animalDam(dog), generations, nullptr, kMostPairsForEveryDog)) {
+            result[static_cast<std::size_t>(dog)].coi = *coi;
+            done[static_cast<std::size_t>(dog)] = 1;
+        }
+    };
+    if (bySum) {
+        constexpr std::size_t kSample = 64;
+        PlaceCoi places(kennel, &full);
+        std::size_t summed = 0;
+        const std::size_t step = std::max<std::size_t>(deeper.size() / kSample, 1);
+        std::size_t tried = 0;
+        for (std::size_t i = 0; i < deeper.size(); i += step, ++tried) {
+            sumLitter(places, deeper[i].first);
+            summed += done[static_cast<std::size_t>(deeper[i].first)];
+        }
+        bySum = 2 * summed >= tried;
+    }
+    if (bySum) {
         const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         const auto sumPart = [&](int part) {
             PlaceCoi places(kennel, &full);
-            for (int dog = part; dog < kennel.size(); dog += workers) {
-                if (!deeper[static_cast<std::size_t>(dog)])
-                    continue;
-                if (const std::optional<double> coi = places.litterCoi(kennel.animalSire(dog), kennel.animalDam(dog),
-                                                                       generations, nullptr, kMostPairsForEveryDog)) {
-                    result[static_cast<std::size_t>(dog)].coi = *coi;
-                    onPlaces[static_cast<std::size_t>(dog)] = 0;
-                }
-            }
+            for (std::size_t i = static_cast<std::size_t>(part); i < deeper.size(); i += static_cast<std::size_t>(workers))
+                if (!done[static_cast<std::size_t>(deeper[i].first)])
+                    sumLitter(places, deeper[i].first);
         };
         std::vector<std::thread> threads;
         for (int part = 1; part < workers; ++part)
@@ -942,10 +1214,9 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
     }
 
     std::vector<std::pair<int, int>> cut;
-    for (int dog = 0; dog < kennel.size(); ++dog) {
-        if (onPlaces[static_cast<std::size_t>(dog)])
-            cut.emplace_back(dog, std::min(generations, kMaxGenerations));
-    }
+    for (const auto &[dog, generationsCut] : deeper)
+        if (!done[static_cast<std::size_t>(dog)])
+            cut.emplace_back(dog, generationsCut);
     if (!cut.empty()) {
         const TaggedPedigree table(kennel, cut);
         const TaggedColleau kinship(table);

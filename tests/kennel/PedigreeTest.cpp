@@ -549,3 +549,36 @@ TEST(CutCoi, DeepRandomKennelsAgreeWithTheTaggedRecursion)
         }
     }
 }
+
+// A long line bred parent to offspring, every dog at once: every ancestor is met at nearly every
+// generation, which is where every dog's figures come from the pairs of tagged animals rather than
+// from the places. Against the recursion on tagged pairs above, and within nine generations against
+// the enumerated paths too.
+TEST(CutCoi, LongLineBredParentToOffspringEveryDogAtOnce)
+{
+    Parents pedigree{{"L0", {"", ""}}, {"L1", {"L0", ""}}};
+    std::vector<std::string> order{"L0", "L1"};
+    for (int i = 2; i < 60; ++i) {
+        order.push_back("L" + std::to_string(i));
+        // Now and then an outside dam, so that not every line is as long as the kennel.
+        const std::string dam = i % 11 == 0 ? "" : "L" + std::to_string(i - 2);
+        pedigree[order.back()] = {"L" + std::to_string(i - 1), dam};
+    }
+    const Kennel kennel(kennelOf(pedigree, order));
+    TaggedRecursion recursion(pedigree, order);
+    for (int generations : {6, 9, 12, 20, 40}) {
+        const std::vector<DogCoi> every = coiOfEveryDog(kennel, generations);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const int dog = indexOf(kennel, order[i]);
+            const std::string what = order[i] + ", " + std::to_string(generations);
+            ASSERT_NEAR(every[static_cast<std::size_t>(dog)].coi, recursion.coi(static_cast<int>(i), generations), 1e-12)
+                << what;
+            if (generations <= 9) {
+                ASSERT_NEAR(every[static_cast<std::size_t>(dog)].coi,
+                            wrightByPaths(pedigree, pedigree.at(order[i]).first, pedigree.at(order[i]).second, generations),
+                            1e-12)
+                    << what << " (paths)";
+            }
+        }
+    }
+}
