@@ -13,7 +13,7 @@ namespace velmaro {
 // The version of the way the figures are computed. Whoever changes what coiOfEveryDog gives for
 // the same links (a mended sum, another reading of the generations, another completeness) raises
 // it, so that figures kept by an earlier program are computed again rather than believed.
-inline constexpr uint32_t kFiguresMethod = 1;
+inline constexpr uint32_t kFiguresMethod = 2;
 
 // Where the figures of folder over the given generations are kept in cacheFolder.
 std::string kennelFiguresPath(const std::string &cacheFolder, const std::string &folder, int generations);
