@@ -1,11 +1,13 @@
 # Registers one test program with CTest: every test runs on Qt's offscreen platform with a fixed
 # language and time zone, so results never depend on the machine's settings. CLI marks a test
 # that runs velmaro-cli as a process: it is built first and its path given as VELMARO_CLI_PATH.
+# PREFIX goes before the name of each of the program's tests in CTest, for tests built into a
+# second program too.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(velmaro_add_test name)
-  cmake_parse_arguments(ARG "GUI;CLI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;CLI" "PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     # GUI tests need a QApplication around the test run.
@@ -21,6 +23,7 @@ function(velmaro_add_test name)
     target_compile_definitions(${name} PRIVATE VELMARO_CLI_PATH="$<TARGET_FILE:velmaro-cli>")
   endif()
   gtest_discover_tests(${name}
+    TEST_PREFIX "${ARG_PREFIX}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC")
 endfunction()

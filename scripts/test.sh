@@ -17,7 +17,10 @@ echo "== Debian package (${SECONDS}s so far)"
 scripts/package.sh "$prefix"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer (${SECONDS}s so far)"
-scripts/build.sh "$prefix-sanitize" -DVELMARO_SANITIZE=ON -DVELMARO_BUILD_GUI=ON -DVELMARO_BUILD_BENCH=OFF
+# The test that adds a value to the record has shown it above; here it would only compile the
+# program a second time.
+scripts/build.sh "$prefix-sanitize" -DVELMARO_SANITIZE=ON -DVELMARO_BUILD_GUI=ON -DVELMARO_BUILD_BENCH=OFF \
+  -DVELMARO_ADDED_FIELD_TEST=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

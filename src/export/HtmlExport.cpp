@@ -7,6 +7,8 @@
 #include "platform/BuildInfo.h"
 
 #include <exception>
+#include <string_view>
+#include <vector>
 
 namespace velmaro {
 
@@ -59,7 +61,7 @@ private:
 };
 
 struct FieldBox {
-    const char *heading;
+    std::string heading;
     const char *colspan;
     const char *width;
     const char *valign;
@@ -98,7 +100,7 @@ void writeFieldBox(PageWriter &w, const FieldBox &box)
     w.line(12, "</TD>");
 }
 
-void writeBoxRow(PageWriter &w, std::initializer_list<FieldBox> boxes)
+void writeBoxRow(PageWriter &w, const std::vector<FieldBox> &boxes)
 {
     w.line(8, "<TR>");
     for (const FieldBox &box : boxes)
@@ -200,6 +202,123 @@ void writeListRow(PageWriter &w, const char *subClass, const std::array<ListColu
     w.line(8, "</TR>");
 }
 
+// Where the page shows a text value of the record: the heading over its box (none: the heading
+// the dog's sex gives the date of neutering or spaying), the columns the box spans, its width and
+// how the value lies in it.
+struct PageBox {
+    std::string DogRecord::*member;
+    const char *heading;
+    const char *colspan;
+    const char *width;
+    const char *valign;
+};
+
+// A row of boxes, with an empty row above it or not.
+struct PageRow {
+    bool spacerAbove;
+    std::vector<PageBox> boxes;
+};
+
+// The page's section for each group of the field table, with the rows its values stand in.
+struct PageSection {
+    const char *group;
+    const char *cssClass;
+    const char *span;
+    const char *title;
+    std::vector<PageRow> rows;
+};
+
+const std::vector<PageSection> &pageSections()
+{
+    static const std::vector<PageSection> sections{
+        {"General", "BASIC", "3", "BASIC DOG INFORMATION",
+         {{false, {{&DogRecord::Name, "NAME", "3", "100%", "MIDDLE"}}},
+          {false,
+           {{&DogRecord::Breed, "BREED", "1", "33.3%", "TOP"},
+            {&DogRecord::Color, "COLOR", "1", "33.3%", "MIDDLE"},
+            {&DogRecord::Gender, "SEX", "1", "33.4%", "MIDDLE"}}},
+          {true,
+           {{&DogRecord::DateBorn, "BORN", "1", "33.3%", "TOP"},
+            {&DogRecord::Registration, "REGISTRATION NUMBER", "1", "33.3%", "MIDDLE"},
+            {&DogRecord::DateOfNorS, nullptr, "1", "33.4%", "MIDDLE"}}}}},
+        {"Parents", "PARENTS", "2", "PARENTS INFORMATION",
+         {{false,
+           {{&DogRecord::DamName, "DAM NAME", "1", "50%", "TOP"},
+            {&DogRecord::DamRegistration, "DAM REGISTRATION NUMBER", "1", "50%", "MIDDLE"}}},
+          {true,
+           {{&DogRecord::SireName, "SIRE NAME", "1", "50%", "MIDDLE"},
+            {&DogRecord::SireRegistration, "SIRE REGISTRATION NUMBER", "1", "50%", "TOP"}}}}},
+        {"Additional", "ADDITIONAL", "2", "ADDITIONAL INFORMATION",
+         {{false,
+           {{&DogRecord::ObtainedFrom, "OBTAINED FROM", "1", "50%", "TOP"},
+            {&DogRecord::FinalDisposition, "FINAL DISPOSITION", "1", "50%", "MIDDLE"}}},
+          {true,
+           {{&DogRecord::Date, "FINAL DISPOSITION DATE", "1", "50%", "MIDDLE"},
+            {&DogRecord::ToWhom, "TO WHOM", "1", "50%", "TOP"}}}}},
+    };
+    return sections;
+}
+
+bool placedInSection(const PageSection &section, std::string DogRecord::*member)
+{
+    for (const PageRow &row : section.rows)
+        for (const PageBox &box : row.boxes)
+            if (box.member == member)
+                return true;
+    return false;
+}
+
+// A value's label in capitals without its colon ("Obtained From:" gives "OBTAINED FROM").
+std::string headingOfLabel(const char *label)
+{
+    std::string heading = label;
+    if (!heading.empty() && heading.back() == ':')
+        heading.pop_back();
+    for (char &c : heading)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return heading;
+}
+
+// The record's text values, group by group as the field table lists them. A value the page does
+// not place yet (one added to the table later) is not left out: it gets a row of its own below
+// its group's rows, headed by its label, and a group the page has no section for gets one.
+void writeTextValues(PageWriter &w, const DogRecord &r)
+{
+    for (const RecordTextGroup &group : recordTextGroups()) {
+        const PageSection *placed = nullptr;
+        for (const PageSection &section : pageSections())
+            if (std::string_view(section.group) == group.name)
+                placed = &section;
+        const std::string title = headingOfLabel(group.name) + " INFORMATION";
+        const PageSection added{group.name, group.name, "1", title.c_str(), {}};
+        const PageSection &section = placed ? *placed : added;
+
+        writeTableStart(w, section.cssClass, section.span, section.title);
+        bool firstRow = true;
+        for (const PageRow &row : section.rows) {
+            if (row.spacerAbove)
+                writeSpacerRow(w, section.span);
+            std::vector<FieldBox> boxes;
+            for (const PageBox &box : row.boxes) {
+                const char *heading = box.heading ? box.heading : r.Gender == "M" ? "DATE NEUTERED" : "DATE SPAYED";
+                boxes.push_back({heading, box.colspan, box.width, box.valign, r.*box.member});
+            }
+            writeBoxRow(w, boxes);
+            firstRow = false;
+        }
+        for (const RecordTextField &field : kRecordTextFields) {
+            if (std::string_view(field.group) != group.name || placedInSection(section, field.member))
+                continue;
+            if (!firstRow)
+                writeSpacerRow(w, section.span);
+            writeBoxRow(w, {{headingOfLabel(field.label), section.span, "100%", "MIDDLE", r.*field.member}});
+            firstRow = false;
+        }
+        writeTableEnd(w, false);
+    }
+}
+
 // Roughly what a record's page takes, so the text grows once or twice and not at every row.
 std::size_t estimatedPageSize(const DogRecord &r)
 {
@@ -270,35 +389,7 @@ std::string buildRecordHtml(const HtmlExportInput &input)
     w.line(0, "</HEAD>");
     w.line(0, "<BODY>");
 
-    // The page lays out each of the record's text values by hand: a value added to the field table
-    // gets its box here before the program builds again.
-    static_assert(kRecordTextFields.size() == 15, "the record's fields changed: place the new value on the page");
-    writeTableStart(w, "BASIC", "3", "BASIC DOG INFORMATION");
-    writeBoxRow(w, {{"NAME", "3", "100%", "MIDDLE", r.Name}});
-    writeBoxRow(w, {{"BREED", "1", "33.3%", "TOP", r.Breed},
-                    {"COLOR", "1", "33.3%", "MIDDLE", r.Color},
-                    {"SEX", "1", "33.4%", "MIDDLE", r.Gender}});
-    writeSpacerRow(w, "3");
-    writeBoxRow(w, {{"BORN", "1", "33.3%", "TOP", r.DateBorn},
-                    {"REGISTRATION NUMBER", "1", "33.3%", "MIDDLE", r.Registration},
-                    {r.Gender == "M" ? "DATE NEUTERED" : "DATE SPAYED", "1", "33.4%", "MIDDLE", r.DateOfNorS}});
-    writeTableEnd(w, false);
-
-    writeTableStart(w, "PARENTS", "2", "PARENTS INFORMATION");
-    writeBoxRow(w, {{"DAM NAME", "1", "50%", "TOP", r.DamName},
-                    {"DAM REGISTRATION NUMBER", "1", "50%", "MIDDLE", r.DamRegistration}});
-    writeSpacerRow(w, "2");
-    writeBoxRow(w, {{"SIRE NAME", "1", "50%", "MIDDLE", r.SireName},
-                    {"SIRE REGISTRATION NUMBER", "1", "50%", "TOP", r.SireRegistration}});
-    writeTableEnd(w, false);
-
-    writeTableStart(w, "ADDITIONAL", "2", "ADDITIONAL INFORMATION");
-    writeBoxRow(w, {{"OBTAINED FROM", "1", "50%", "TOP", r.ObtainedFrom},
-                    {"FINAL DISPOSITION", "1", "50%", "MIDDLE", r.FinalDisposition}});
-    writeSpacerRow(w, "2");
-    writeBoxRow(w, {{"FINAL DISPOSITION DATE", "1", "50%", "MIDDLE", r.Date},
-                    {"TO WHOM", "1", "50%", "TOP", r.ToWhom}});
-    writeTableEnd(w, false);
+    writeTextValues(w, r);
 
     std::string ownedByHeading;
     appendEscapedHtml(ownedByHeading, input.ownedByCaption);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -260,12 +261,40 @@ KennelDog readListedRecord(const FoundFile &found, const KennelScanOptions &opti
     }
 }
 
-// The cache's bytes: a header, the dogs, and a checksum of everything before it.
-constexpr char kCacheMagic[] = "VelmaroKennelCache 2\n";
+// The cache holds every text value of the field table, in its order, so a cache written with another
+// set of values must not be read as this one: the values are told by FNV-1a over their groups and
+// elements, each ended by a zero byte.
+constexpr uint64_t fingerprintOfCachedValues()
+{
+    uint64_t hash = 1469598103934665603ULL;
+    for (const RecordTextField &field : kRecordTextFields)
+        for (const char *text : {field.group, field.element})
+            for (const char *c = text;; ++c) {
+                hash ^= static_cast<unsigned char>(*c);
+                hash *= 1099511628211ULL;
+                if (*c == '\0')
+                    break;
+            }
+    return hash;
+}
+// The fifteen values the cache has held since its version 2.
+constexpr uint64_t kValuesOfVersion2 = 0xc162db7b8fa22b84ULL;
 
-// The cache holds every text value of the field table, in its order. A cache written with another
-// set of values must not be read as this one: whoever changes the table changes the magic too.
-static_assert(kRecordTextFields.size() == 15, "the record's fields changed: give kCacheMagic a new number");
+// The cache's bytes: a header, the dogs, and a checksum of everything before it. The values of
+// version 2 keep its header, so caches already written stay good; any other set of values names
+// its fingerprint in the header, without anyone having to remember to change it.
+const std::string &cacheMagic()
+{
+    static const std::string magic = [] {
+        if (fingerprintOfCachedValues() == kValuesOfVersion2)
+            return std::string("VelmaroKennelCache 2\n");
+        char header[64];
+        std::snprintf(header, sizeof header, "VelmaroKennelCache 2 values %016llx\n",
+                      static_cast<unsigned long long>(fingerprintOfCachedValues()));
+        return std::string(header);
+    }();
+    return magic;
+}
 
 std::string normalFolder(const std::string &folder)
 {
@@ -305,7 +334,7 @@ std::string kennelCachePath(const std::string &cacheFolder, const std::string &f
 
 std::string kennelCacheBytes(const std::vector<KennelDog> &dogs)
 {
-    std::string out(kCacheMagic);
+    std::string out(cacheMagic());
     out.reserve(dogs.size() * 256);
     putNumber(out, static_cast<uint32_t>(dogs.size()));
     for (const KennelDog &dog : dogs) {
@@ -328,8 +357,9 @@ std::string kennelCacheBytes(const std::vector<KennelDog> &dogs)
 bool parseKennelCache(const std::string &bytes, std::vector<KennelDog> &dogs)
 {
     dogs.clear();
-    const std::size_t magicSize = sizeof(kCacheMagic) - 1;
-    if (bytes.size() < magicSize + sizeof(uint32_t) + sizeof(uint64_t) || bytes.compare(0, magicSize, kCacheMagic) != 0)
+    const std::string &magic = cacheMagic();
+    const std::size_t magicSize = magic.size();
+    if (bytes.size() < magicSize + sizeof(uint32_t) + sizeof(uint64_t) || bytes.compare(0, magicSize, magic) != 0)
         return false;
     const std::size_t end = bytes.size() - sizeof(uint64_t);
     uint64_t checksum = 0;

@@ -63,6 +63,9 @@ struct DogRecord {
     std::string FinalDisposition;
     std::string Date;
     std::string ToWhom;
+#ifdef VELMARO_TEST_ADDED_FIELD
+    std::string Microchip; // added by the build of the added-value test only
+#endif
 
     std::vector<BreedingRow> Breeding;
     std::vector<MedicalRow> Medical;

@@ -50,8 +50,9 @@ struct RecordTextField {
 };
 
 // General, Parents and Additional, in the file's order. The notes and their style are written
-// outside these groups and are not in the table.
-inline constexpr std::array<RecordTextField, 15> kRecordTextFields{{
+// outside these groups and are not in the table. A value is added with its member in DogRecord and
+// one row here; everything that handles the record's values walks these rows.
+inline constexpr RecordTextField kRecordTextFieldRows[] = {
     {"General", "Name", &DogRecord::Name, "Name:", "lblName", "cboName", {0, 44, 225}, FieldControl::PickList},
     {"General", "Breed", &DogRecord::Breed, "Breed:", "lblBreed", "cboBreed", {231, 44, 225}, FieldControl::PickList},
     {"General", "Color", &DogRecord::Color, "Color:", "lblColor", "cboColor", {462, 44, 225}, FieldControl::PickList},
@@ -75,7 +76,24 @@ inline constexpr std::array<RecordTextField, 15> kRecordTextFields{{
      "cboFinalDisposition", {231, 282, 225}},
     {"Additional", "Date", &DogRecord::Date, "Date:", "lblDispositionDate", "cboDispositionDate", {0, 328, 225}},
     {"Additional", "ToWhom", &DogRecord::ToWhom, "To Whom:", "lblToWhom", "cboToWhom", {231, 328, 225}},
-}};
+#ifdef VELMARO_TEST_ADDED_FIELD
+    // The build of the added-value test adds this value, and nothing else, to show that it reaches
+    // every place.
+    {"Additional", "Microchip", &DogRecord::Microchip, "Microchip:", "lblMicrochip", "cboMicrochip", {462, 282, 225},
+     FieldControl::Text, true},
+#endif
+};
+
+// The same rows as an array that knows its size, which follows from the rows.
+template <std::size_t N>
+constexpr std::array<RecordTextField, N> recordTextFieldArray(const RecordTextField (&rows)[N])
+{
+    std::array<RecordTextField, N> fields{};
+    for (std::size_t i = 0; i < N; ++i)
+        fields[i] = rows[i];
+    return fields;
+}
+inline constexpr auto kRecordTextFields = recordTextFieldArray(kRecordTextFieldRows);
 
 // The position in kRecordTextFields of the field with that member.
 constexpr std::size_t recordTextFieldIndex(std::string DogRecord::*member)

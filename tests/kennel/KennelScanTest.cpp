@@ -278,6 +278,16 @@ TEST(KennelScan, CacheOthersCouldHaveWrittenIsNeverBelieved)
     EXPECT_EQ(scanKennel(dir.file("k"), options).dogs[0].record.Name, "Champion Fake");
 }
 
+TEST(KennelScan, CachesWrittenBeforeTheHeaderNamedTheValuesStayGood)
+{
+    // The values of the field table are those the cache held when it had version 2, so it keeps
+    // that version's header and a cache already on disk is read, not thrown away.
+    const std::string bytes = kennelCacheBytes({});
+    EXPECT_EQ(bytes.substr(0, bytes.find('\n') + 1), "VelmaroKennelCache 2\n");
+    std::vector<KennelDog> dogs;
+    EXPECT_TRUE(parseKennelCache(bytes, dogs));
+}
+
 TEST(KennelScan, MissingCacheFolderIsMadeOwnerOnly)
 {
     TempFolder dir;
