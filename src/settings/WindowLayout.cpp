@@ -17,6 +17,7 @@ constexpr const char *kMaximizedKey = "maximized";
 constexpr const char *kSplitterPrefix = "splitter.";
 constexpr const char *kColumnPrefix = "column.";
 constexpr const char *kFolderKey = "folder";
+constexpr const char *kFolderDefaultKey = "folderdefault";
 
 // No screen arrangement reaches past these, and no splitter has more panes.
 constexpr int kMostCoordinate = 1000000;
@@ -89,6 +90,8 @@ std::string windowLayoutText(const WindowLayout &layout)
     // The folder's bytes as they are, whatever follows the first '=' (a folder may hold '=').
     if (keepableLayoutFolder(layout.folder))
         text += std::string(kFolderKey) + "=" + layout.folder + "\n";
+    if (keepableLayoutFolder(layout.folderDefault))
+        text += std::string(kFolderDefaultKey) + "=" + layout.folderDefault + "\n";
     return text;
 }
 
@@ -119,6 +122,10 @@ WindowLayout parseWindowLayout(std::string_view text)
             const std::string folder(value);
             if (keepableLayoutFolder(folder))
                 layout.folder = folder;
+        } else if (key == kFolderDefaultKey) {
+            const std::string folder(value);
+            if (keepableLayoutFolder(folder))
+                layout.folderDefault = folder;
         } else if (startsWith(key, kSplitterPrefix)) {
             const std::string name(key.substr(std::string_view(kSplitterPrefix).size()));
             const auto v = numbers(value, 0, kMostSize, kMostPanes);

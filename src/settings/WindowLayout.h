@@ -43,11 +43,15 @@ struct WindowLayout {
     // The folder last chosen in the window, as the file system spells it ("" for none). One that
     // cannot be a line of the file (a line break or a NUL in it, too long) is not kept.
     std::string folder;
+    // The Default Folder of the preferences when that folder was chosen ("" for none): once the
+    // Default Folder is changed, the new one wins over the folder chosen before.
+    std::string folderDefault;
 
     bool operator==(const WindowLayout &other) const
     {
         return frame == other.frame && maximized == other.maximized && splitters == other.splitters
-            && columnWidths == other.columnWidths && folder == other.folder;
+            && columnWidths == other.columnWidths && folder == other.folder
+            && folderDefault == other.folderDefault;
     }
 };
 

@@ -24,14 +24,15 @@ void TfrmMain::mnuFileConvertV3DogRecordClick()
 
 void TfrmMain::mnuFileKennelClick()
 {
-    // The kennel opens on the folder last chosen in it, while that is still there; else on the
-    // Default Folder, or the documents folder (the home folder when there is none) when no Default
-    // Folder is set.
+    // The kennel opens on the folder last chosen in it, while that is still there and the Default
+    // Folder is the one set when it was chosen; else on the Default Folder, or the documents folder
+    // (the home folder when there is none) when no Default Folder is set.
     if (!m_kennel) {
         const std::string layoutFile = m_locations.prefPath + kKennelWindowLayoutFileName;
-        QString folder = KennelWindow::keptFolder(layoutFile);
+        const QString defaultFolder = preferencesPage()->chosenDefaultFolder();
+        QString folder = KennelWindow::keptFolder(layoutFile, defaultFolder);
         if (folder.isEmpty())
-            folder = preferencesPage()->chosenDefaultFolder();
+            folder = defaultFolder;
         if (folder.isEmpty() || !folderExists(nativePath(folder)))
             folder = documentsFolder();
         m_kennel = new KennelWindow(folder, pathFromNative(kennelCacheFolder(m_places, m_locations)), m_dialogs,
@@ -44,6 +45,7 @@ void TfrmMain::mnuFileKennelClick()
         m_kennel->setOpenDamRecord(litterDamRecord());
         m_kennel->setHelp([this] { showHelp(m_kennel, kKennelManualPage); });
         m_kennel->setLayoutFile(layoutFile);
+        m_kennel->setDefaultFolder([this] { return preferencesPage()->chosenDefaultFolder(); });
     }
     m_kennel->show();
     m_kennel->raise();

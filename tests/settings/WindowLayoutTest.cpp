@@ -140,9 +140,12 @@ TEST(WindowLayout, TheFolderIsKeptByteForByteWhenALineCanHoldIt)
         SCOPED_TRACE(c.what);
         WindowLayout layout = sampleLayout();
         layout.folder = c.folder;
+        layout.folderDefault = c.folder;
         const WindowLayout read = parseWindowLayout(windowLayoutText(layout));
         EXPECT_EQ(read.folder, c.kept ? c.folder : std::string());
+        EXPECT_EQ(read.folderDefault, read.folder);
         layout.folder = read.folder;
+        layout.folderDefault = read.folderDefault;
         EXPECT_EQ(read, layout) << "the other lines are read as before";
     }
 

@@ -177,8 +177,9 @@ TEST_F(KennelMenuTest, FolderAndDogNamesThatAreNotUtf8ScanAndOpen)
     std::filesystem::remove_all(kennelBytes);
 }
 
-// The folder chosen with Change Folder is where the kennel opens in the next run; once it is gone,
-// the next run opens on the Default Folder again without a word.
+// The folder chosen with Change Folder is where the kennel opens in the next run; once the Default
+// Folder is changed, or the folder is gone, the next run opens on the Default Folder again without a
+// word.
 TEST_F(KennelMenuTest, TheFolderLastChosenOpensInTheNextRunWhileItIsThere)
 {
     writeDogs();
@@ -189,9 +190,10 @@ TEST_F(KennelMenuTest, TheFolderLastChosenOpensInTheNextRunWhileItIsThere)
     rex.Gender = "M";
     ASSERT_TRUE(saveRecordFile((other + "/Rex.dg4").toStdString(), rex).ok());
 
-    const auto run = [this](const std::function<void(KennelWindow *)> &inKennel) {
+    QString defaultFolder = dogs();
+    const auto run = [&](const std::function<void(KennelWindow *)> &inKennel) {
         start();
-        setBox("txtPrefInitialOpenSaveDialogPath", dogs());
+        setBox("txtPrefInitialOpenSaveDialogPath", defaultFolder);
         KennelWindow *kennel = openKennel();
         ASSERT_NE(kennel, nullptr);
         inKennel(kennel);
@@ -208,6 +210,13 @@ TEST_F(KennelMenuTest, TheFolderLastChosenOpensInTheNextRunWhileItIsThere)
         EXPECT_EQ(kennel->folder(), other);
         EXPECT_EQ(kennel->snapshot()->kennel.dog(0).record.Name, "Rex");
     });
+    // A Default Folder set after the choice is the newer wish.
+    const QString newer = folder() + "newer";
+    QDir().mkpath(newer);
+    defaultFolder = newer;
+    run([&](KennelWindow *kennel) { EXPECT_EQ(kennel->folder(), newer); });
+    defaultFolder = dogs();
+    run([&](KennelWindow *kennel) { EXPECT_EQ(kennel->folder(), other); });
     ASSERT_TRUE(QDir(other).removeRecursively());
     const std::size_t messages = dialogs.messages.size();
     run([&](KennelWindow *kennel) {

@@ -753,6 +753,7 @@ void KennelWindow::cmdKennelFolderClick()
     setFolder(*chosen);
     // The next run opens on it too, also when this one does not end with the window closed.
     m_layout.folder = nativePath(m_folder);
+    m_layout.folderDefault = m_defaultFolder ? nativePath(m_defaultFolder()) : std::string();
     if (isVisible())
         saveLayout();
 }
@@ -984,10 +985,12 @@ void KennelWindow::setLayoutFile(const std::string &path)
     m_layout = path.empty() ? WindowLayout() : loadWindowLayout(path);
 }
 
-QString KennelWindow::keptFolder(const std::string &layoutFile)
+QString KennelWindow::keptFolder(const std::string &layoutFile, const QString &defaultFolder)
 {
-    const std::string folder = loadWindowLayout(layoutFile).folder;
-    return !folder.empty() && folderExists(folder) ? pathFromNative(folder) : QString();
+    const WindowLayout layout = loadWindowLayout(layoutFile);
+    if (layout.folder.empty() || layout.folderDefault != nativePath(defaultFolder))
+        return QString();
+    return folderExists(layout.folder) ? pathFromNative(layout.folder) : QString();
 }
 
 void KennelWindow::setVisible(bool visible)

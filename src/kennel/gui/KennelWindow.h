@@ -65,7 +65,10 @@ public:
     void setLayoutFile(const std::string &path);
     // The folder last chosen with Change Folder in the layout file at path, when it still is one;
     // "" otherwise (none kept, or the folder has gone).
-    static QString keptFolder(const std::string &layoutFile);
+    // A Default Folder other than the one set when it was chosen wins over it: "" then too.
+    static QString keptFolder(const std::string &layoutFile, const QString &defaultFolder);
+    // The preferences' Default Folder now ("" for none), kept beside a folder chosen here.
+    void setDefaultFolder(std::function<QString()> defaultFolder) { m_defaultFolder = std::move(defaultFolder); }
     QString folder() const { return m_folder; }
     // Scans the folder (again); the table follows when the scan is done.
     void setFolder(const QString &folder);
@@ -138,6 +141,7 @@ private:
     PrintPage m_print;
     OpenDamRecord m_damRecord;
     ShowHelp m_help;
+    std::function<QString()> m_defaultFolder;
     std::string m_layoutFile;
     WindowLayout m_layout;
     bool m_placed = false;
