@@ -9,8 +9,8 @@
 //     in the box with no kennel.
 //   - pick_ms: Down and Enter in the list of the dogs found to the name and registration filled,
 //     against pick_bare_ms, Down and Enter in the box with no kennel (its pick-list's next entry).
-// Run: build/bench/bench_parent_boxes_gui   (the first run reads the kennel without a cache: a
-// minute or so)
+// Run: build/bench/bench_parent_boxes_gui   (the first run reads the kennel without a cache, a few
+// minutes, into a program folder kept beside the kennel for the next runs)
 #include "../BigKennel.h"
 #include "BenchSupport.h"
 
@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -125,11 +126,13 @@ Typing typeAndPick(QComboBox *box)
 void BM_DamBox100k(benchmark::State &state)
 {
     const QString kennel = QString::fromStdString(bench::big100k().folder);
-    QTemporaryDir program;
-    QDir(program.path()).mkdir("data");
-    saveComboList((program.path() + "/data/").toStdString(), kDams, {{"Queen", "Q-1"}, {"Duchess", "D-1"}, {"Lady", "L-1"}});
+    // The program's folder is kept beside the kennel, with its scan cache, for the next run.
+    const QString program = kennel + "-parent-boxes";
+    QDir().mkpath(program + "/data");
+    QFile::remove(program + "/Pup.dg4");
+    saveComboList((program + "/data/").toStdString(), kDams, {{"Queen", "Q-1"}, {"Duchess", "D-1"}, {"Lady", "L-1"}});
     bench::YesDialogs dialogs;
-    TfrmMain window(program.path() + "/", {}, bench::fixedClock, dialogs);
+    TfrmMain window(program + "/", {}, bench::fixedClock, dialogs);
     window.ensurePages();
     window.show();
     // The kennel's first read fills the scan cache.
@@ -149,7 +152,7 @@ void BM_DamBox100k(benchmark::State &state)
         // A save reads the kennel again, from the cache.
         std::vector<double> offers, idles, reads;
         for (int i = 0; i < 3; ++i) {
-            if (!window.SaveRecordFile(program.path() + "/Pup.dg4"))
+            if (!window.SaveRecordFile(program + "/Pup.dg4"))
                 state.SkipWithError("the record was not saved");
             double took = 0;
             offers.push_back(longestBusy([picker] { return !picker->reading(); }, &took));

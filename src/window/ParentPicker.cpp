@@ -18,7 +18,9 @@
 #include <QListView>
 #include <QStringList>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <utility>
 
 namespace velmaro {
 
@@ -230,6 +232,7 @@ std::shared_ptr<const ParentPicker::ReadKennel> ParentPicker::prepareKennel(Kenn
             sortByRank(items.registration, registrations);
     }
     snapshot->foldedLabels = foldedDogLabels(dogs);
+    read->near = dogs.nearIndex();
     read->snapshot = std::move(snapshot);
     return read;
 }
@@ -280,9 +283,11 @@ void ParentPicker::takeKennel(std::shared_ptr<const ReadKennel> kennel)
     if (m_readAgain)
         return;
     hideFinders();
-    m_kennel = std::move(kennel);
+    std::shared_ptr<const ReadKennel> before = std::exchange(m_kennel, std::move(kennel));
     m_damFound->setDogs(m_kennel->snapshot, &m_kennel->snapshot->dams);
     m_sireFound->setDogs(m_kennel->snapshot, &m_kennel->snapshot->sires);
+    // The kennel before is let go off the window's thread: freeing a big one takes a while.
+    QThreadPool::globalInstance()->start([before = std::move(before)]() mutable { before.reset(); });
     offerDogs();
     emit kennelRead();
 }
@@ -351,7 +356,7 @@ void ParentPicker::typedRegistration(Parent parent, const QString &registration)
 }
 
 QString ParentPicker::markerText(const Kennel &kennel, const QString &registration, const QString &name,
-                                 const std::string &ownFile)
+                                 const std::string &ownFile, const KennelNearIndex *near)
 {
     const std::string givenRegistration = registration.toStdString();
     const std::string givenName = name.toStdString();
@@ -365,8 +370,9 @@ QString ParentPicker::markerText(const Kennel &kennel, const QString &registrati
     if (registrationKnown && nameKnown)
         return {};
     QString text = kNotInKennelText;
-    std::vector<int> closest = registrationKnown ? kennel.closestDogs(std::string(), givenName)
-                                                 : kennel.closestDogs(givenRegistration, givenName);
+    const std::string searched = registrationKnown ? std::string() : givenRegistration;
+    std::vector<int> closest =
+        near ? kennel.closestDogs(searched, givenName, *near) : kennel.closestDogs(searched, givenName);
     if (!ownFile.empty())
         closest.erase(std::remove_if(closest.begin(), closest.end(),
                                      [&](int dog) { return sameFile(kennel.dog(dog).file, ownFile); }),
@@ -388,7 +394,7 @@ void ParentPicker::showMarker(Parent parent)
     const QString text = kennel().size() == 0
                              ? QString()
                              : markerText(kennel(), pair.registration->currentText(), pair.name->currentText(),
-                                          m_ownFile ? nativePath(m_ownFile()) : std::string());
+                                          m_ownFile ? nativePath(m_ownFile()) : std::string(), &m_kennel->near);
     pair.marker->setToolTip(text);
     // The whole text, wrapped in its place; only a name too long for the place is cut short in the
     // middle (the tooltip has it all).

@@ -77,7 +77,7 @@ public:
     // The marker's text for a parent given this way ("" when it is a dog of the kennel or not given);
     // the dog of ownFile is never named as the closest.
     static QString markerText(const Kennel &kennel, const QString &registration, const QString &name,
-                              const std::string &ownFile = std::string());
+                              const std::string &ownFile = std::string(), const KennelNearIndex *near = nullptr);
 
 signals:
     // A read of the kennel is over and the boxes offer its dogs.
@@ -99,6 +99,7 @@ private:
     struct ReadKennel {
         std::shared_ptr<const KennelSnapshot> snapshot;
         OfferedDogs damItems, sireItems;
+        KennelNearIndex near;
     };
     static std::shared_ptr<const ReadKennel> prepareKennel(Kennel kennel);
 
