@@ -2,7 +2,7 @@
 // under the box of the dogs whose name or registration holds the text), and a small kennel's dogs
 // are also items after the pick-list's entries: picking a dog fills its name and registration as
 // one edit, typing a dog's registration fills its name, and a parent that is no dog of the kennel
-// gets a quiet marker beside its boxes. The kennel is read, and its dogs put in order, off the
+// gets a quiet marker by its boxes. The kennel is read, and its dogs put in order, off the
 // window's thread, through the scan cache the Kennel window uses; taking a kennel of any size
 // costs the window's thread nothing per dog.
 #pragma once
@@ -20,7 +20,6 @@
 class QComboBox;
 class QCompleter;
 class QLabel;
-class QLineEdit;
 class QThread;
 
 namespace velmaro {
