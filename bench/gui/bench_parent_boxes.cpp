@@ -168,8 +168,9 @@ void BM_DamBox100k(benchmark::State &state)
         if (registration->currentText().isEmpty())
             state.SkipWithError("picking a dog did not fill its registration");
 
+        // Without a Default Folder the record's own folder is read: a dog saved there, no dam.
         defaultFolder->setText(QString());
-        longestBusy([picker] { return !picker->reading() && picker->kennel().size() == 0; });
+        longestBusy([picker, &kennel] { return !picker->reading() && picker->folder() != kennel; });
         const Typing bare = typeAndPick(box);
 
         state.counters["offer_ms"] = median(offers);
