@@ -569,12 +569,29 @@ std::vector<int> nearestHolders(const std::string &key, const HoldersByLength &b
 
 std::vector<int> Kennel::closestDogs(const std::string &registration, const std::string &name) const
 {
+    KennelNearIndex index;
+    if (!linkKey(registration).empty())
+        index.registrations = holdersByLength(m_byRegistration);
+    const auto named = m_byName.find(linkKey(name));
+    if (!linkKey(name).empty() && (named == m_byName.end() || named->second == kAmbiguous))
+        index.names = holdersByLength(m_byName);
+    return closestDogs(registration, name, index);
+}
+
+KennelNearIndex Kennel::nearIndex() const
+{
+    return {holdersByLength(m_byRegistration), holdersByLength(m_byName)};
+}
+
+std::vector<int> Kennel::closestDogs(const std::string &registration, const std::string &name,
+                                     const KennelNearIndex &index) const
+{
     std::vector<int> found;
     std::size_t comparisons = 0;
     const std::string registrationKey = linkKey(registration);
     const std::string nameKey = linkKey(name);
     if (!registrationKey.empty())
-        found = nearestHolders(registrationKey, holdersByLength(m_byRegistration),
+        found = nearestHolders(registrationKey, index.registrations,
                                [this](int holder) { return linkKey(dog(holder).record.Registration); }, comparisons);
     if (!nameKey.empty()) {
         const LinkIndex::Entry *named = m_byName.find(nameKey);
@@ -582,7 +599,7 @@ std::vector<int> Kennel::closestDogs(const std::string &registration, const std:
             if (std::find(found.begin(), found.end(), named->second) == found.end())
                 found.push_back(named->second);
         } else if (found.empty()) {
-            found = nearestHolders(nameKey, holdersByLength(m_byName),
+            found = nearestHolders(nameKey, index.names,
                                    [this](int holder) { return linkKey(dog(holder).record.Name); }, comparisons);
         }
     }

@@ -89,6 +89,12 @@ private:
     std::vector<uint64_t> m_slots;
 };
 
+// The readable dogs that alone hold a registration (or a name), by the length of its key.
+struct KennelNearIndex {
+    std::unordered_map<std::size_t, std::vector<int>> registrations;
+    std::unordered_map<std::size_t, std::vector<int>> names;
+};
+
 class Kennel {
 public:
     Kennel() = default;
@@ -114,6 +120,11 @@ public:
     // when no registration came near and no dog has the name, those whose name is nearest). The
     // same search offers the candidates of an unknown parent.
     std::vector<int> closestDogs(const std::string &registration, const std::string &name) const;
+    // The same search with the dogs' keys sorted by length once (nearIndex), for a search made again
+    // and again, as a parent is typed, without walking every dog each time.
+    std::vector<int> closestDogs(const std::string &registration, const std::string &name,
+                                 const KennelNearIndex &index) const;
+    KennelNearIndex nearIndex() const;
     // The dog read from this file (full path as scanned), or kNoDog.
     int findByFile(const std::string &file) const;
 

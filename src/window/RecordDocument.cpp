@@ -47,41 +47,79 @@ private:
 };
 
 // Typing in one text of the record: a text value, or the notes. Changes of the same text in one
-// typing session merge into one step.
+// typing session merge into one step. A step may also change several values at once (a parent
+// picked fills its name and its registration), and may take more values while it is the last.
 class TypingCommand : public RecordCommand {
 public:
     static constexpr int kNotes = -1; // the field that stands for the notes
+    struct Change {
+        int field;
+        std::string before, after;
+    };
 
-    TypingCommand(RecordDocument &document, int field, std::string before, std::string after, int session)
-        : RecordCommand(document, true), m_field(field), m_before(std::move(before)), m_after(std::move(after)),
-          m_session(session)
+    TypingCommand(RecordDocument &document, std::vector<Change> changes, int session)
+        : RecordCommand(document, true), m_changes(std::move(changes)), m_session(session)
     {
     }
-    int id() const override { return m_field == kNotes ? kNotesId : kTextValueId + m_field; }
+    int id() const override
+    {
+        const int field = m_changes.front().field;
+        return field == kNotes ? kNotesId : kTextValueId + field;
+    }
     bool mergeWith(const QUndoCommand *other) override
     {
         const auto *next = static_cast<const TypingCommand *>(other);
-        if (next->m_session != m_session)
+        if (next->m_session != m_session || m_changes.size() != 1 || next->m_changes.size() != 1)
             return false;
-        m_after = next->m_after;
+        m_changes.front().after = next->m_changes.front().after;
         return true;
     }
-    void redo() override { apply(m_after); }
-    void undo() override { apply(m_before); }
+    void redo() override
+    {
+        for (const Change &change : m_changes)
+            apply(change.field, change.after);
+    }
+    void undo() override
+    {
+        for (auto change = m_changes.rbegin(); change != m_changes.rend(); ++change)
+            apply(change->field, change->before);
+    }
+
+    int session() const { return m_session; }
+    // Whether every value this step changes is one of fields.
+    bool changesOnly(const std::vector<int> &fields) const
+    {
+        return std::all_of(m_changes.begin(), m_changes.end(), [&fields](const Change &mine) {
+            return std::find(fields.begin(), fields.end(), mine.field) != fields.end();
+        });
+    }
+    // Takes the changes into this step and makes them: a value it changes already gets its new
+    // value, the others join it.
+    void join(const std::vector<Change> &changes)
+    {
+        for (const Change &change : changes) {
+            const auto mine = std::find_if(m_changes.begin(), m_changes.end(),
+                                           [&change](const Change &c) { return c.field == change.field; });
+            if (mine != m_changes.end())
+                mine->after = change.after;
+            else
+                m_changes.push_back(change);
+            apply(change.field, change.after);
+        }
+    }
 
 private:
-    void apply(const std::string &value)
+    void apply(int field, const std::string &value)
     {
-        if (m_field == kNotes) {
+        if (field == kNotes) {
             m_document.m_record.Notes = value;
             emit m_document.notesChanged();
             return;
         }
-        m_document.m_record.*kRecordTextFields[std::size_t(m_field)].member = value;
-        emit m_document.textValueChanged(m_field);
+        m_document.m_record.*kRecordTextFields[std::size_t(field)].member = value;
+        emit m_document.textValueChanged(field);
     }
-    int m_field;
-    std::string m_before, m_after;
+    std::vector<Change> m_changes;
     int m_session;
 };
 
@@ -346,12 +384,40 @@ void RecordDocument::restore(const DogRecord &record, const QString &fileName)
 void RecordDocument::setTextValue(int field, const std::string &value)
 {
     const std::string &before = m_record.*kRecordTextFields[std::size_t(field)].member;
-    m_history.push(new TypingCommand(*this, field, before, value, m_typingSession));
+    m_history.push(new TypingCommand(*this, {{field, before, value}}, m_typingSession));
+}
+
+void RecordDocument::setTextValues(const std::vector<std::pair<int, std::string>> &values)
+{
+    std::vector<TypingCommand::Change> changes;
+    std::vector<int> fields;
+    for (const auto &[field, value] : values) {
+        fields.push_back(field);
+        const std::string &before = m_record.*kRecordTextFields[std::size_t(field)].member;
+        if (before != value)
+            changes.push_back({field, before, value});
+    }
+    if (!changes.empty()) {
+        // The last step joins these when it is typing in some of the same values just now (the
+        // name typed before the dog was picked), is not the saved state and has nothing to redo
+        // after it.
+        const int last = m_history.index() - 1;
+        auto *typing = last >= 0 && m_history.index() == m_history.count() && m_history.cleanIndex() != m_history.index()
+                           ? dynamic_cast<TypingCommand *>(const_cast<QUndoCommand *>(m_history.command(last)))
+                           : nullptr;
+        if (typing && typing->session() == m_typingSession && typing->changesOnly(fields)) {
+            typing->join(changes);
+            updateModified();
+        } else {
+            m_history.push(new TypingCommand(*this, std::move(changes), m_typingSession));
+        }
+    }
+    ++m_typingSession;
 }
 
 void RecordDocument::setNotes(const std::string &notes)
 {
-    m_history.push(new TypingCommand(*this, TypingCommand::kNotes, m_record.Notes, notes, m_typingSession));
+    m_history.push(new TypingCommand(*this, {{TypingCommand::kNotes, m_record.Notes, notes}}, m_typingSession));
 }
 
 void RecordDocument::setNotesStyle(const NotesStyle &style)

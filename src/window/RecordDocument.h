@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmaro {
@@ -49,6 +50,10 @@ public:
     // the notes merge into one step while the user keeps typing there.
     void setTextValue(int field, const std::string &value);
     void setNotes(const std::string &notes);
+    // Several text values as one step, which the last step takes in when it is typing in some of
+    // them (a parent picked after part of its name was typed); the next change starts a step of
+    // its own.
+    void setTextValues(const std::vector<std::pair<int, std::string>> &values);
     // The notes' look is kept with the record but does not by itself make the record modified.
     void setNotesStyle(const NotesStyle &style);
     template <typename Row>

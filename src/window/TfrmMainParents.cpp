@@ -10,8 +10,11 @@
 #include "window/PreferencesPage.h"
 #include "window/RecordDocument.h"
 
+#include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace velmaro {
 
@@ -19,10 +22,37 @@ void TfrmMain::startParentPicker()
 {
     if (m_parentPicker)
         return;
-    m_parentPicker = new ParentPicker({cboDamName, cboDamRegistration, "lblDamNotInKennel"},
-                                      {cboSireName, cboSireRegistration, "lblSireNotInKennel"},
-                                      pathFromNative(kennelCacheFolder(m_places, m_locations)), this);
+    // Each marker where the Parents rows leave room: the dam's beside the heading just above her
+    // boxes, the sire's beside the next heading just below his.
+    QWidget *panel = cboDamName->parentWidget();
+    const auto rightOf = [panel](const char *heading) {
+        const auto *label = panel->findChild<QLabel *>(heading);
+        return label ? label->geometry().right() + 9 : 0;
+    };
+    const auto topOf = [panel](const char *name) {
+        const auto *widget = panel->findChild<QWidget *>(name);
+        return widget ? widget->y() : 0;
+    };
+    const auto bottomOf = [panel](const char *name) {
+        const auto *widget = panel->findChild<QWidget *>(name);
+        return widget ? widget->geometry().bottom() : 0;
+    };
+    const QRect damPlace(QPoint(rightOf("lblParentsInformation"), bottomOf("cboRegistration") + 2),
+                         QPoint(cboDamRegistration->geometry().right(), std::min(topOf("lblDamName"), topOf("lblDamRegistration")) - 2));
+    const QRect sirePlace(QPoint(rightOf("lblAdditionalInformation"), cboSireName->geometry().bottom() + 2),
+                          QPoint(cboSireRegistration->geometry().right(), topOf("lblObtainedFrom") - 2));
+    ParentPicker::ParentBoxes dam{cboDamName, cboDamRegistration, "lblDamNotInKennel", damPlace, Qt::AlignLeft | Qt::AlignBottom};
+    ParentPicker::ParentBoxes sire{cboSireName, cboSireRegistration, "lblSireNotInKennel", sirePlace, Qt::AlignLeft | Qt::AlignTop};
+    m_parentPicker = new ParentPicker(dam, sire, pathFromNative(kennelCacheFolder(m_places, m_locations)), this);
     m_parentPicker->setOwnFile([this] { return m_document->fileName(); });
+    // A dog picked fills the parent's name and registration as one step of the history.
+    m_parentPicker->setParentSetter([this](QComboBox *nameBox, const QString &name, QComboBox *registrationBox,
+                                           const QString &registration) {
+        const auto boxes = recordTextBoxes();
+        const auto field = [&boxes](QComboBox *box) { return int(std::find(boxes.begin(), boxes.end(), box) - boxes.begin()); };
+        m_document->setTextValues({{field(nameBox), name.toStdString()}, {field(registrationBox), registration.toStdString()}});
+        MarkRecordChanged();
+    });
     if (auto *defaultFolder = preferencesPage()->findChild<QLineEdit *>("txtPrefInitialOpenSaveDialogPath"))
         connect(defaultFolder, &QLineEdit::textChanged, m_parentPicker, [this] { followParentKennel(false); });
     m_parentPicker->readFolder(parentKennelFolder());

@@ -311,11 +311,16 @@ TEST(KennelLinks, ClosestDogsToAParentTheKennelDoesNotHave)
         {"", "", {}},
         {"NA", "", {}},                      // "NA" is no registration
     };
+    // The same search over the keys sorted by length once, as the parent boxes make it while typing.
+    const KennelNearIndex index = kennel.nearIndex();
     for (const auto &c : kCases) {
-        std::vector<std::string> names;
+        std::vector<std::string> names, namesByIndex;
         for (int dog : kennel.closestDogs(c.registration, c.name))
             names.push_back(kennel.dog(dog).record.Name);
+        for (int dog : kennel.closestDogs(c.registration, c.name, index))
+            namesByIndex.push_back(kennel.dog(dog).record.Name);
         EXPECT_EQ(names, c.closest) << c.registration << " / " << c.name;
+        EXPECT_EQ(namesByIndex, c.closest) << c.registration << " / " << c.name;
     }
 }
 

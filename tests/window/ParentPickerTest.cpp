@@ -1,6 +1,7 @@
 // The Dam and Sire boxes of the Main page offer the kennel's females and males after their
-// pick-lists, fill the other box of a dog picked or typed, and mark a parent the kennel does not
-// have; the pick-list files never take the kennel's dogs.
+// pick-lists (a small kennel's as items, any kennel's as a list of the dogs found as the user
+// types), fill the other box of a dog picked or typed as one step of the history, and mark a parent
+// the kennel does not have; the pick-list files never take the kennel's dogs.
 #include "MainWindowFixture.h"
 
 #include "picklists/ComboList.h"
@@ -8,6 +9,7 @@
 #include "window/ParentPicker.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 
@@ -94,6 +96,41 @@ protected:
     }
 
     QLabel *marker(const char *name) const { return find<QLabel>(name); }
+
+    // The list of dogs found under a box, open; null when none is.
+    static QAbstractItemView *finder() { return qobject_cast<QAbstractItemView *>(QApplication::activePopupWidget()); }
+
+    static QStringList finderRows()
+    {
+        QStringList rows;
+        if (QAbstractItemView *view = finder())
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                rows << view->model()->index(row, 0).data().toString();
+        return rows;
+    }
+
+    // Keys as the window system sends them: to the list of dogs found while it is open.
+    void press(const char *boxName, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : combo(boxName)->lineEdit(), key, modifiers);
+    }
+    void typeKeys(const char *boxName, const QString &text) const
+    {
+        for (const QChar c : text) {
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : combo(boxName)->lineEdit(), c.toLatin1());
+        }
+    }
+    // Empties the box with the keys and types text in it.
+    void typeAfresh(const char *boxName, const QString &text) const
+    {
+        QLineEdit *edit = combo(boxName)->lineEdit();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeKeys(boxName, text);
+    }
 };
 
 TEST_F(ParentPickerTest, BoxesOfferTheKennelsFemalesAndMalesAfterTheirPickLists)
@@ -211,6 +248,178 @@ TEST_F(ParentPickerTest, AParentTheKennelDoesNotHaveIsMarkedWithTheClosestDog)
     retype("cboSireRegistration", "");
     retype("cboSireName", "Rexx");
     EXPECT_EQ(marker("lblSireNotInKennel")->toolTip(), "not in the kennel");
+}
+
+TEST_F(ParentPickerTest, TypingInABoxListsTheDogsOfItsSexWhoseNameOrRegistrationHoldsTheText)
+{
+    startOnKennel();
+    const struct {
+        const char *box;
+        const char *typed;
+        QStringList found; // empty: no list opens
+    } kCases[] = {
+        {"cboDamName", "a", {"Bella (REG123)", "Daisy (REG200)"}},
+        {"cboDamName", "reg2", {"Daisy (REG200)"}},
+        {"cboDamRegistration", "12", {"Bella (REG123)"}},
+        {"cboSireName", "RE", {"Max (REG900)", "Rex"}},
+        {"cboSireRegistration", "e", {"Max (REG900)", "Rex"}},
+        {"cboSireName", "bel", {}}, // a female is no sire
+        {"cboDamName", "zz", {}},
+        {"cboDamName", " ", {}},
+    };
+    for (const auto &c : kCases) {
+        const std::string where = std::string(c.box) + " " + c.typed;
+        const QByteArray box(c.box);
+        const QByteArray other = box.endsWith("Name") ? box.left(box.size() - 4) + "Registration"
+                                                       : box.left(box.size() - 12) + "Name";
+        setBox(other, "Kept");
+        typeAfresh(c.box, c.typed);
+        EXPECT_EQ(finderRows(), c.found) << where;
+        // Typing takes no dog: the box holds what was typed, the other box what it held, and
+        // Escape closes the list.
+        EXPECT_EQ(combo(c.box)->currentText(), c.typed) << where;
+        EXPECT_EQ(combo(other)->currentText(), "Kept") << where;
+        press(c.box, Qt::Key_Escape);
+        EXPECT_EQ(finder(), nullptr) << where;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ParentPickerTest, AKennelOfManyDogsIsFoundByTypingAndNotListedInTheDropDown)
+{
+    QDir().mkpath(dogs());
+    for (int i = 0; i <= ParentPicker::kMostDogItems; ++i) {
+        const std::string n = QString::number(i).rightJustified(3, '0').toStdString();
+        writeDog("Dam " + n, "F", "DR-" + n);
+    }
+    writeDog("Max", "M", "REG900");
+    seedParentLists();
+    start();
+    setBox("txtPrefInitialOpenSaveDialogPath", dogs());
+    waitForKennel(dogs());
+
+    // The dams are too many to list: the drop-down holds the pick-list alone. The sires are few.
+    EXPECT_EQ(comboItems("cboDamName"), QStringList({"Queen", "Duchess"}));
+    EXPECT_EQ(comboItems("cboDamRegistration"), QStringList({"Q-1", "D-1"}));
+    EXPECT_EQ(comboItems("cboSireName"), QStringList({"King", "Max"}));
+
+    const struct {
+        const char *box;
+        const char *typed;
+        int downs;
+        const char *name;
+        const char *registration;
+    } kCases[] = {
+        {"cboDamName", "dam 17", 1, "Dam 170", "DR-170"},
+        {"cboDamName", "dam 17", 3, "Dam 172", "DR-172"},
+        {"cboDamRegistration", "dr-05", 2, "Dam 051", "DR-051"},
+    };
+    for (const auto &c : kCases) {
+        const std::string where = std::string(c.box) + " " + c.typed;
+        typeAfresh(c.box, c.typed);
+        ASSERT_NE(finder(), nullptr) << where;
+        EXPECT_EQ(finderRows().size(), 10) << where;
+        for (int i = 0; i < c.downs; ++i)
+            press(c.box, Qt::Key_Down);
+        press(c.box, Qt::Key_Return);
+        EXPECT_EQ(finder(), nullptr) << where;
+        EXPECT_EQ(combo("cboDamName")->currentText(), c.name) << where;
+        EXPECT_EQ(combo("cboDamRegistration")->currentText(), c.registration) << where;
+        EXPECT_FALSE(marker("lblDamNotInKennel")->isVisible()) << where;
+    }
+    // A click in the list takes a dog as well.
+    typeAfresh("cboDamName", "dam 20");
+    QAbstractItemView *view = finder();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(finderRows(), QStringList({"Dam 200 (DR-200)"}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    EXPECT_EQ(combo("cboDamRegistration")->currentText(), "DR-200");
+    ASSERT_TRUE(window->SaveRecordFile(path("Pup.dg4")));
+    const DogRecord saved = readRecordFile(path("Pup.dg4").toStdString()).record;
+    EXPECT_EQ(saved.DamName, "Dam 200");
+    EXPECT_EQ(saved.DamRegistration, "DR-200");
+}
+
+TEST_F(ParentPickerTest, PickingADogIsOneStepOfTheHistory)
+{
+    writeKennel();
+    seedParentLists();
+    DogRecord pup;
+    pup.Name = "Pup";
+    pup.DamName = "Old Dam";
+    pup.DamRegistration = "OD-1";
+    pup.SireName = "Old Sire";
+    pup.SireRegistration = "OS-1";
+    ASSERT_TRUE(saveRecordFile(path("Pup.dg4").toStdString(), pup).ok());
+    start({path("Pup.dg4")});
+    setBox("txtPrefInitialOpenSaveDialogPath", dogs());
+    waitForKennel(dogs());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    enum class Way { FinderKeys, FinderClick, DropDown, TypedRegistration };
+    const struct {
+        Way way;
+        const char *box;
+        const char *text;
+        const char *nameBox;
+        const char *name;
+        const char *registrationBox;
+        const char *registration;
+    } kCases[] = {
+        {Way::FinderKeys, "cboDamName", "dais", "cboDamName", "Daisy", "cboDamRegistration", "REG200"},
+        {Way::FinderKeys, "cboDamRegistration", "123", "cboDamName", "Bella", "cboDamRegistration", "REG123"},
+        {Way::FinderClick, "cboSireName", "ma", "cboSireName", "Max", "cboSireRegistration", "REG900"},
+        {Way::DropDown, "cboDamName", "Bella", "cboDamName", "Bella", "cboDamRegistration", "REG123"},
+        {Way::DropDown, "cboSireName", "Rex", "cboSireName", "Rex", "cboSireRegistration", ""},
+        {Way::TypedRegistration, "cboSireRegistration", "reg900", "cboSireName", "Max", "cboSireRegistration", "reg900"},
+    };
+    for (const auto &c : kCases) {
+        const std::string where = std::string(c.box) + " " + c.text;
+        window->LoadRecordFile(path("Pup.dg4"));
+        const bool dam = QByteArray(c.nameBox).startsWith("cboDam");
+        const QString nameBefore = dam ? "Old Dam" : "Old Sire";
+        const QString registrationBefore = dam ? "OD-1" : "OS-1";
+        switch (c.way) {
+        case Way::FinderKeys:
+            typeAfresh(c.box, c.text);
+            press(c.box, Qt::Key_Down);
+            press(c.box, Qt::Key_Return);
+            break;
+        case Way::FinderClick: {
+            typeAfresh(c.box, c.text);
+            QAbstractItemView *view = finder();
+            ASSERT_NE(view, nullptr) << where;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+            break;
+        }
+        case Way::DropDown: pick(c.box, c.text); break;
+        case Way::TypedRegistration:
+            typeAfresh(c.box, c.text);
+            press(c.box, Qt::Key_Return);
+            break;
+        }
+        ASSERT_EQ(finder(), nullptr) << where;
+        EXPECT_EQ(combo(c.nameBox)->currentText(), c.name) << where;
+        EXPECT_EQ(combo(c.registrationBox)->currentText(), c.registration) << where;
+
+        // One Ctrl+Z takes back both boxes (the typing before the pick with them), back to the file.
+        QTest::keyClick(combo(c.box)->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(combo(c.nameBox)->currentText(), nameBefore) << where;
+        EXPECT_EQ(combo(c.registrationBox)->currentText(), registrationBefore) << where;
+        EXPECT_FALSE(window->hasUnsavedChanges()) << where;
+        QTest::keyClick(combo(c.box)->lineEdit(), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(combo(c.nameBox)->currentText(), c.name) << where;
+        EXPECT_EQ(combo(c.registrationBox)->currentText(), c.registration) << where;
+        EXPECT_TRUE(window->hasUnsavedChanges()) << where;
+
+        // Typing after the pick is a step of its own.
+        type(c.nameBox, "X");
+        QTest::keyClick(combo(c.nameBox)->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(combo(c.nameBox)->currentText(), c.name) << where;
+        EXPECT_EQ(combo(c.registrationBox)->currentText(), c.registration) << where;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ParentPickerTest, PickListFilesStayByteForByteAfterTheBoxesAreUsedAndTheListsSaved)
