@@ -572,8 +572,8 @@ std::vector<int> Kennel::closestDogs(const std::string &registration, const std:
     KennelNearIndex index;
     if (!linkKey(registration).empty())
         index.registrations = holdersByLength(m_byRegistration);
-    const auto named = m_byName.find(linkKey(name));
-    if (!linkKey(name).empty() && (named == m_byName.end() || named->second == kAmbiguous))
+    const LinkIndex::Entry *named = m_byName.find(linkKey(name));
+    if (!linkKey(name).empty() && (!named || named->second == kAmbiguous))
         index.names = holdersByLength(m_byName);
     return closestDogs(registration, name, index);
 }
