@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,16 +304,29 @@ bool TfrmMain::keepsOwnUndo(QObject *watched, bool undo) const
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    // A record box would take Ctrl+Z for its own undo; the key goes past it to the Edit menu.
-    if (event->type() == QEvent::ShortcutOverride && watched != sbMain) {
+    // A record box would take Ctrl+Z for its own undo; the key goes past it to the Edit menu. When
+    // the menu's shortcut cannot fire (the window is not the active one, as after a dialog closed
+    // under no window manager), the key reaches the box itself: it still undoes the record, never
+    // the box's own typing, which would take back the typing before a save along with the rest.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && watched != sbMain) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(key->keyCombination());
-        for (const QAction *action : {mnuEditUndo, mnuEditRedo})
+        for (QAction *action : {mnuEditUndo, mnuEditRedo})
             if (action->shortcuts().contains(pressed) && !keepsOwnUndo(watched, action == mnuEditUndo)) {
-                event->ignore();
+                if (event->type() == QEvent::KeyPress) {
+                    if (action->isEnabled())
+                        action->trigger();
+                    event->accept();
+                } else {
+                    event->ignore();
+                }
                 return true;
             }
     }
+    // Typing in a box again after leaving it is a step of its own; a list opened under the box
+    // (its pick-list or the kennel's dogs) does not end the typing.
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        m_document->endTyping();
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == sbMain || std::find(m_panels.begin(), m_panels.end(), watched) != m_panels.end()))
         sbMainDblClick();

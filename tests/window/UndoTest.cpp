@@ -126,6 +126,58 @@ TEST_F(UndoTest, ASaveIsTheNewPointWithoutMarkAndUndoPastItMarksAgain)
     EXPECT_FALSE(window->hasUnsavedChanges());
 }
 
+// Ctrl+S on a new record, its name given in the dialog, then typing on in the same box: the step
+// after the save is one of its own. Without a window manager the window may stay inactive after the
+// dialog, so the Edit menu's shortcut cannot fire and the key reaches the box itself; it must still
+// undo the record, not the box's own typing (which would take back "Rex" along with "y").
+TEST_F(UndoTest, UndoRightAfterCtrlSGoesBackToTheSavedRecordAlsoInAnInactiveWindow)
+{
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active window" : "inactive window");
+        start();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClicks(editorOf("cboName"), "Rex");
+        dialogs.fileAnswers = {path(active ? "Rex.dg4" : "Rex2.dg4")};
+        QTest::keyClick(editorOf("cboName"), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_FALSE(window->hasUnsavedChanges());
+        QWidget other;
+        if (!active) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        }
+        QTest::keyClicks(editorOf("cboName"), "y");
+        EXPECT_TRUE(window->hasUnsavedChanges());
+        undoIn("cboName");
+        EXPECT_EQ(text("cboName"), "Rex");
+        EXPECT_FALSE(window->hasUnsavedChanges());
+        redoIn("cboName", true);
+        EXPECT_EQ(text("cboName"), "Rexy");
+        EXPECT_TRUE(window->hasUnsavedChanges());
+    }
+}
+
+// Typing, leaving the box and typing in it again are two steps.
+TEST_F(UndoTest, TypingAgainAfterLeavingTheBoxIsAStepOfItsOwn)
+{
+    start();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClicks(editorOf("cboName"), "Ann");
+    QTest::keyClick(editorOf("cboName"), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(combo("cboName")->hasFocus());
+    QTest::keyClick(editorOf("cboName"), Qt::Key_End);
+    QTest::keyClicks(editorOf("cboName"), "ie");
+    ASSERT_EQ(text("cboName"), "Annie");
+    undoIn("cboName");
+    EXPECT_EQ(text("cboName"), "Ann");
+    undoIn("cboName");
+    EXPECT_EQ(text("cboName"), "");
+    EXPECT_FALSE(window->hasUnsavedChanges());
+}
+
 TEST_F(UndoTest, RowsAddedEditedAndDeletedComeBackOneStepEach)
 {
     startWithRecord(DogRecord{});
