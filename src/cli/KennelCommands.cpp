@@ -134,12 +134,10 @@ std::string oneSpelling(const std::string &dir)
     return plainFolder(path.string());
 }
 
-// The kennel of the command, or nullptr when the folder cannot be read. It is left to the end of
-// the process, which gives its memory back at once: freeing a hundred thousand dogs one string at a
-// time costs more than a listing from the cache writes.
-const LoadedKennel *loadKennel(const std::string &command, const std::string &dir, const std::string &cache)
+// The kennel of the command, or nullptr when the folder cannot be read.
+std::unique_ptr<const LoadedKennel> loadKennel(const std::string &command, const std::string &dir,
+                                               const std::string &cache)
 {
-    static LoadedKennel *kept = nullptr;
     auto loaded = std::make_unique<LoadedKennel>();
     loaded->folder = oneSpelling(dir);
     KennelScanOptions options;
@@ -150,8 +148,7 @@ const LoadedKennel *loadKennel(const std::string &command, const std::string &di
         return nullptr;
     }
     loaded->kennel = Kennel(std::move(scan.dogs), scan.unreadableFolders);
-    kept = loaded.release();
-    return kept;
+    return loaded;
 }
 
 // DOG on the command line: a record file (as given, or relative to the folder), else a registration.
@@ -558,7 +555,7 @@ int runKennel(const Arguments &args)
         std::cerr << kKennelUsage;
         return kExitUsage;
     }
-    const LoadedKennel *loaded = loadKennel("kennel", a.words[0], a.cache);
+    const std::unique_ptr<const LoadedKennel> loaded = loadKennel("kennel", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
     const Kennel &kennel = loaded->kennel;
@@ -618,7 +615,7 @@ int runPedigree(const Arguments &args)
         std::cerr << kPedigreeUsage;
         return kExitUsage;
     }
-    const LoadedKennel *loaded = loadKennel("pedigree", a.words[0], a.cache);
+    const std::unique_ptr<const LoadedKennel> loaded = loadKennel("pedigree", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
     const int dog = findDog(*loaded, a.words[1]);
@@ -676,7 +673,7 @@ int runMating(const Arguments &args)
         std::cerr << kMatingUsage;
         return kExitUsage;
     }
-    const LoadedKennel *loaded = loadKennel("mating", a.words[0], a.cache);
+    const std::unique_ptr<const LoadedKennel> loaded = loadKennel("mating", a.words[0], a.cache);
     if (!loaded)
         return kExitFailed;
     // The parents are found as the litter command finds them: by file, registration or name.
