@@ -317,6 +317,9 @@ TfrmMain::~TfrmMain()
         senders.insert(senders.end(), {m_breeding, m_medical, m_breeding->list(), m_medical->list(), m_preferences});
     for (const QObject *sender : senders)
         sender->disconnect(this);
+    // The parent boxes lose the focus as the window goes: the picker must not fill them any more.
+    delete m_parentPicker;
+    m_parentPicker = nullptr;
 }
 
 void TfrmMain::setShellOpener(ShellOpener opener)
