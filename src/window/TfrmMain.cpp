@@ -10,6 +10,7 @@
 #include "picklists/gui/ComboDataEditor.h"
 #include "window/NotesEdit.h"
 #include "window/PageControls.h"
+#include "window/ParentPicker.h"
 #include "window/PreferencesPage.h"
 #include "window/RecordDocument.h"
 #include "window/RowPage.h"
