@@ -72,6 +72,9 @@ public:
         if (next->m_session != m_session || m_changes.size() != 1 || next->m_changes.size() != 1)
             return false;
         m_changes.front().after = next->m_changes.front().after;
+        // A text changed and changed back (typed and rubbed out, or put in the box for a moment
+        // while a list closed) is no step at all.
+        setObsolete(m_changes.front().after == m_changes.front().before);
         return true;
     }
     void redo() override
@@ -384,6 +387,8 @@ void RecordDocument::restore(const DogRecord &record, const QString &fileName)
 void RecordDocument::setTextValue(int field, const std::string &value)
 {
     const std::string &before = m_record.*kRecordTextFields[std::size_t(field)].member;
+    if (before == value)
+        return;
     m_history.push(new TypingCommand(*this, {{field, before, value}}, m_typingSession));
 }
 

@@ -11,6 +11,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 
 namespace velmaro::testing {
@@ -420,6 +422,57 @@ TEST_F(ParentPickerTest, PickingADogIsOneStepOfTheHistory)
         EXPECT_EQ(combo(c.registrationBox)->currentText(), c.registration) << where;
     }
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The same with the mouse on the Edit menu: the box loses the focus to the menu first, and that
+// must add no step of its own.
+TEST_F(ParentPickerTest, APickUndoneFromTheEditMenuIsOneStepAndCanBeRedone)
+{
+    writeKennel();
+    seedParentLists();
+    DogRecord pup;
+    pup.Name = "Pup";
+    pup.DamName = "Old Dam";
+    pup.DamRegistration = "OD-1";
+    ASSERT_TRUE(saveRecordFile(path("Pup.dg4").toStdString(), pup).ok());
+    start({path("Pup.dg4")});
+    setBox("txtPrefInitialOpenSaveDialogPath", dogs());
+    waitForKennel(dogs());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QMenuBar *bar = window->menuBar();
+    const auto fromMenu = [&](const char *item) {
+        QMenu *edit = find<QMenu>("mnuEdit");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); }, 2000));
+        QAction *action = find<QAction>(item);
+        ASSERT_TRUE(action->isEnabled()) << item;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(action).center());
+        ASSERT_TRUE(QTest::qWaitFor([edit] { return !edit->isVisible(); }, 2000));
+    };
+    for (const bool dropDown : {false, true}) {
+        SCOPED_TRACE(dropDown ? "picked from the drop-down" : "picked from the list found by typing");
+        window->LoadRecordFile(path("Pup.dg4"));
+        if (dropDown) {
+            pick("cboDamName", "Bella");
+        } else {
+            typeAfresh("cboDamName", "bel");
+            press("cboDamName", Qt::Key_Down);
+            press("cboDamName", Qt::Key_Return);
+        }
+        ASSERT_EQ(combo("cboDamName")->currentText(), "Bella");
+        ASSERT_EQ(combo("cboDamRegistration")->currentText(), "REG123");
+        fromMenu("mnuEditUndo");
+        EXPECT_EQ(combo("cboDamName")->currentText(), "Old Dam");
+        EXPECT_EQ(combo("cboDamRegistration")->currentText(), "OD-1");
+        EXPECT_FALSE(window->hasUnsavedChanges());
+        EXPECT_FALSE(find<QAction>("mnuEditUndo")->isEnabled());
+        fromMenu("mnuEditRedo");
+        EXPECT_EQ(combo("cboDamName")->currentText(), "Bella");
+        EXPECT_EQ(combo("cboDamRegistration")->currentText(), "REG123");
+        EXPECT_FALSE(find<QAction>("mnuEditRedo")->isEnabled());
+    }
 }
 
 TEST_F(ParentPickerTest, PickListFilesStayByteForByteAfterTheBoxesAreUsedAndTheListsSaved)
