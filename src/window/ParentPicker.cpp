@@ -356,7 +356,7 @@ void ParentPicker::typedRegistration(Parent parent, const QString &registration)
 }
 
 QString ParentPicker::markerText(const Kennel &kennel, const QString &registration, const QString &name,
-                                 const std::string &ownFile, const KennelNearIndex *near)
+                                 const std::string &ownFile, const KennelNearIndex *near, const std::string &sex)
 {
     const std::string givenRegistration = registration.toStdString();
     const std::string givenName = name.toStdString();
@@ -367,8 +367,19 @@ QString ParentPicker::markerText(const Kennel &kennel, const QString &registrati
                                    || kennel.isAmbiguousParent(givenRegistration, std::string());
     const bool nameKnown = !byName || kennel.findByName(givenName) != kNoDog
                            || kennel.isAmbiguousParent(std::string(), givenName);
-    if (registrationKnown && nameKnown)
+    if (registrationKnown && nameKnown) {
+        // Both name a dog: they must name one dog, of the parent's sex.
+        const int byItsRegistration = byRegistration ? kennel.findByRegistration(givenRegistration) : kNoDog;
+        const int byItsName = byName ? kennel.findByName(givenName) : kNoDog;
+        if (byItsRegistration != kNoDog && byItsName != kNoDog && byItsRegistration != byItsName)
+            return QString("%1 is %2's registration")
+                .arg(registration.trimmed(), fromUtf8(kennel.dog(byItsRegistration).record.Name));
+        const int dog = byItsRegistration != kNoDog ? byItsRegistration : byItsName;
+        const std::string &itsSex = dog == kNoDog ? sex : kennel.dog(dog).record.Gender;
+        if (!sex.empty() && (itsSex == "M" || itsSex == "F") && itsSex != sex)
+            return itsSex == "M" ? kMaleInKennelText : kFemaleInKennelText;
         return {};
+    }
     QString text = kNotInKennelText;
     const std::string searched = registrationKnown ? std::string() : givenRegistration;
     std::vector<int> closest =
@@ -394,7 +405,8 @@ void ParentPicker::showMarker(Parent parent)
     const QString text = kennel().size() == 0
                              ? QString()
                              : markerText(kennel(), pair.registration->currentText(), pair.name->currentText(),
-                                          m_ownFile ? nativePath(m_ownFile()) : std::string(), &m_kennel->near);
+                                          m_ownFile ? nativePath(m_ownFile()) : std::string(), &m_kennel->near,
+                                          parent == Parent::Dam ? "F" : "M");
     pair.marker->setToolTip(text);
     // The whole text, wrapped in its place; only a name too long for the place is cut short in the
     // middle (the tooltip has it all).

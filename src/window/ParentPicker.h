@@ -29,6 +29,9 @@ struct KennelSnapshot;
 
 // The kennel's text of a parent that is no dog of the kennel.
 inline constexpr const char *kNotInKennelText = "not in the kennel";
+// The kennel's text of a dam that is a male there, and of a sire that is a female.
+inline constexpr const char *kMaleInKennelText = "a male in the kennel";
+inline constexpr const char *kFemaleInKennelText = "a female in the kennel";
 
 class ParentPicker : public QObject {
     Q_OBJECT
@@ -75,8 +78,11 @@ public:
 
     // The marker's text for a parent given this way ("" when it is a dog of the kennel or not given);
     // the dog of ownFile is never named as the closest.
+    // sex is the parent's ("F" for a dam, "M" for a sire; "" for either): a dog of the other sex, or a
+    // name and a registration of two dogs, is marked too.
     static QString markerText(const Kennel &kennel, const QString &registration, const QString &name,
-                              const std::string &ownFile = std::string(), const KennelNearIndex *near = nullptr);
+                              const std::string &ownFile = std::string(), const KennelNearIndex *near = nullptr,
+                              const std::string &sex = std::string());
 
 signals:
     // A read of the kennel is over and the boxes offer its dogs.

@@ -223,6 +223,11 @@ TEST_F(ParentPickerTest, AParentTheKennelDoesNotHaveIsMarkedWithTheClosestDog)
         {"cboDamName", "", "cboDamRegistration", "", "lblDamNotInKennel", ""},
         {"cboSireName", "Rexx", "cboSireRegistration", "", "lblSireNotInKennel", "not in the kennel (closest: Rex)"},
         {"cboSireName", "Max", "cboSireRegistration", "", "lblSireNotInKennel", ""},
+        // A dog of the other sex, and a name and a registration of two dogs.
+        {"cboDamName", "Max", "cboDamRegistration", "", "lblDamNotInKennel", "a male in the kennel"},
+        {"cboSireName", "", "cboSireRegistration", "REG123", "lblSireNotInKennel", "a female in the kennel"},
+        {"cboSireName", "", "cboSireRegistration", "", "lblSireNotInKennel", ""},
+        {"cboDamName", "Bella", "cboDamRegistration", "REG200", "lblDamNotInKennel", "REG200 is Daisy's registration"},
     };
     for (const auto &c : kCases) {
         const std::string where = std::string(c.name) + " / " + c.registration;
@@ -230,7 +235,7 @@ TEST_F(ParentPickerTest, AParentTheKennelDoesNotHaveIsMarkedWithTheClosestDog)
         retype(c.nameBox, c.name);
         EXPECT_EQ(marker(c.marker)->isVisible(), *c.expected != '\0') << where;
         EXPECT_EQ(marker(c.marker)->toolTip(), c.expected) << where;
-        if (*c.expected) {
+        if (QString(c.expected).startsWith(kNotInKennelText)) {
             EXPECT_TRUE(marker(c.marker)->text().startsWith(QString(kNotInKennelText).left(10))) << where;
         }
     }
