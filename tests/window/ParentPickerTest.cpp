@@ -71,6 +71,26 @@ protected:
         waitForKennel(dogs());
     }
 
+    // The kennel, with the record "Pup.dg4" of parents the kennel does not have opened in the active
+    // window (it is read again as "Pup.dg4" later).
+    void startOnPup()
+    {
+        writeKennel();
+        seedParentLists();
+        DogRecord pup;
+        pup.Name = "Pup";
+        pup.DamName = "Old Dam";
+        pup.DamRegistration = "OD-1";
+        pup.SireName = "Old Sire";
+        pup.SireRegistration = "OS-1";
+        ASSERT_TRUE(saveRecordFile(path("Pup.dg4").toStdString(), pup).ok());
+        start({path("Pup.dg4")});
+        setBox("txtPrefInitialOpenSaveDialogPath", dogs());
+        waitForKennel(dogs());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
     // Opens the box's drop-down with F4 and clicks the entry (the last of that text).
     void pick(const char *boxName, const QString &text) const
     {
@@ -349,20 +369,7 @@ TEST_F(ParentPickerTest, AKennelOfManyDogsIsFoundByTypingAndNotListedInTheDropDo
 
 TEST_F(ParentPickerTest, PickingADogIsOneStepOfTheHistory)
 {
-    writeKennel();
-    seedParentLists();
-    DogRecord pup;
-    pup.Name = "Pup";
-    pup.DamName = "Old Dam";
-    pup.DamRegistration = "OD-1";
-    pup.SireName = "Old Sire";
-    pup.SireRegistration = "OS-1";
-    ASSERT_TRUE(saveRecordFile(path("Pup.dg4").toStdString(), pup).ok());
-    start({path("Pup.dg4")});
-    setBox("txtPrefInitialOpenSaveDialogPath", dogs());
-    waitForKennel(dogs());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    startOnPup();
 
     enum class Way { FinderKeys, FinderClick, DropDown, TypedRegistration };
     const struct {
@@ -433,18 +440,7 @@ TEST_F(ParentPickerTest, PickingADogIsOneStepOfTheHistory)
 // must add no step of its own.
 TEST_F(ParentPickerTest, APickUndoneFromTheEditMenuIsOneStepAndCanBeRedone)
 {
-    writeKennel();
-    seedParentLists();
-    DogRecord pup;
-    pup.Name = "Pup";
-    pup.DamName = "Old Dam";
-    pup.DamRegistration = "OD-1";
-    ASSERT_TRUE(saveRecordFile(path("Pup.dg4").toStdString(), pup).ok());
-    start({path("Pup.dg4")});
-    setBox("txtPrefInitialOpenSaveDialogPath", dogs());
-    waitForKennel(dogs());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    startOnPup();
 
     QMenuBar *bar = window->menuBar();
     const auto fromMenu = [&](const char *item) {
