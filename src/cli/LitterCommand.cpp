@@ -177,7 +177,7 @@ int runLitter(const Arguments &args)
                          "row for the litter\n";
         else if (!allWritten)
             std::cerr << "velmaro-cli litter: run it again with the pups not written; that run adds the dam's row, "
-                         "counting only its own pups\n";
+                         "counting the pups written now too\n";
         return kExitFailed;
     }
     return kExitOk;

@@ -261,7 +261,16 @@ LitterPlan planLitter(const Kennel &kennel, const std::string &folder, int sire,
         plan.damFile = kennel.dog(dam).file;
         plan.damRow.WithWhom = kennel.dog(sire).record.Name;
         plan.damRow.BornDate = plan.born;
-        plan.damRow.Puppies = std::to_string(pups.size());
+        // Pups of this litter that an earlier run wrote and this one does not name (the command line
+        // run again with the pups a full disk left out) are in the kennel with these parents and this
+        // day: they count in the litter too.
+        std::size_t litterSize = pups.size();
+        for (int i = 0; i < kennel.size(); ++i)
+            if (kennel.dam(i) == dam && kennel.sire(i) == sire && litterDate(kennel.dog(i).record.DateBorn) == plan.born
+                && std::none_of(plan.pups.begin(), plan.pups.end(),
+                                [&](const LitterPlan::Pup &pup) { return sameFile(pup.path, kennel.dog(i).file); }))
+                ++litterSize;
+        plan.damRow.Puppies = std::to_string(litterSize);
         // A record with values that could not be read would lose them when saved with the row.
         const RecordLoad load = readRecordFile(plan.damFile);
         if (load.outcome != LoadOutcome::Loaded)

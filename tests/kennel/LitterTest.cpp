@@ -331,6 +331,39 @@ TEST(Litter, ALitterWrittenInSeveralAttemptsGetsOneRow)
     }
 }
 
+// The command line run again names only the pups a full disk left out: the pups written the first
+// time are in the kennel with these parents and this day, and the row counts them too. A pup of
+// another day is of another litter.
+TEST(Litter, PupsOfTheLitterAlreadyInTheKennelCountInTheRow)
+{
+    TempFolder dir;
+    writeKennel(dir);
+    DogRecord earlier = dog("Ace", "", "M");
+    earlier.DateBorn = "03/07/2024";
+    earlier.DamName = "Bella";
+    earlier.DamRegistration = "F-1";
+    earlier.SireName = "Max";
+    earlier.SireRegistration = "M-1";
+    ASSERT_TRUE(saveRecordFile(dir.file("Ace.dg4"), earlier).ok());
+    DogRecord older = earlier;
+    older.Name = "Old";
+    older.DateBorn = "2023-01-01";
+    ASSERT_TRUE(saveRecordFile(dir.file("Old.dg4"), older).ok());
+    const Kennel kennel = scanned(dir);
+    const std::vector<LitterPup> rest = {{"Bee", "F", ""}, {"Cid", "M", ""}};
+    const LitterPlan plan =
+        planLitter(kennel, dir.file(""), kennel.findByName("Max"), kennel.findByName("Bella"), "2024-03-07", rest);
+    ASSERT_TRUE(plan.ok()) << plan.refusals.front();
+    EXPECT_EQ(plan.damRow.Puppies, "3");
+
+    // The dialog's second attempt names the pup written before itself: it is not counted twice.
+    std::vector<LitterPup> all = {{"Ace", "M", "", true}, {"Bee", "F", ""}, {"Cid", "M", ""}};
+    const LitterPlan again =
+        planLitter(kennel, dir.file(""), kennel.findByName("Max"), kennel.findByName("Bella"), "03/07/2024", all);
+    ASSERT_TRUE(again.ok()) << again.refusals.front();
+    EXPECT_EQ(again.damRow.Puppies, "3");
+}
+
 TEST(Litter, AFileMadeAfterTheChecksIsNeverReplaced)
 {
     TempFolder dir;
