@@ -1100,6 +1100,8 @@ void KennelWindow::restoreLayout()
         const auto kept = m_layout.columnWidths.find(heading);
         if (kept != m_layout.columnWidths.end())
             header->resizeSection(column, std::min(kept->second, kMostColumnWidth));
+        else if (header->sectionSize(column) < header->sectionSizeHint(column))
+            header->resizeSection(column, header->sectionSizeHint(column)); // its whole heading shows
     }
 }
 

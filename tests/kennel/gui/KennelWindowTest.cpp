@@ -224,6 +224,20 @@ TEST_F(KennelWindowTest, ShowsEveryDogSortedWithTheProblems)
     EXPECT_EQ(names().first(), "Rex");
 }
 
+// Opened without a kept layout, every column is wide enough for its whole heading
+// ("Pedigree complete" was cut).
+TEST_F(KennelWindowTest, EveryHeadingShowsWholeAtFirst)
+{
+    writeKennel();
+    open();
+    const QHeaderView *header = table()->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column)) {
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+                << table()->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+        }
+}
+
 TEST_F(KennelWindowTest, UnknownParentIsAProblemAndThePedigreeSaysHowCompleteItIs)
 {
     writeKennel();
