@@ -213,6 +213,17 @@ LitterPlan planLitter(const Kennel &kennel, const std::string &folder, int sire,
         refusals.push_back("A litter needs at least one pup");
 
     const auto existing = folderEntries(folder);
+    // The kennel's dogs that bear a pup's name (as links compare names), in kennel order: a pup may
+    // not take one, or a mating by that name could no longer tell the two apart.
+    std::unordered_map<std::string, std::vector<std::string>> namedInKennel;
+    for (const LitterPup &pup : pups)
+        if (const std::string key = linkKey(pup.name); !key.empty() && !pup.written)
+            namedInKennel.emplace(key, std::vector<std::string>{});
+    if (!namedInKennel.empty())
+        for (const KennelDog &dog : kennel.dogs())
+            if (dog.readable())
+                if (const auto it = namedInKennel.find(linkKey(dog.record.Name)); it != namedInKennel.end())
+                    it->second.push_back(dog.file);
     std::unordered_map<std::string, std::size_t> byName;
     for (std::size_t i = 0; i < pups.size(); ++i) {
         const LitterPup &pup = pups[i];
@@ -230,6 +241,10 @@ LitterPlan planLitter(const Kennel &kennel, const std::string &folder, int sire,
                      !pup.written && file != existing.end())
                 refusals.push_back(label + ": " + quoted(file->second)
                                    + " already exists in the kennel folder; give the pup another name");
+            else if (const auto dogs = namedInKennel.find(linkKey(name));
+                     dogs != namedInKennel.end() && !dogs->second.empty())
+                refusals.push_back(label + ": a dog of the kennel has this name already ("
+                                   + fileList(dogs->second, folder) + "); give the pup another name");
         }
         std::string sex = pup.sex;
         if (sex == "m" || sex == "f")

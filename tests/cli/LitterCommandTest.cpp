@@ -111,6 +111,10 @@ TEST(CliLitter, BadUsageAndRefusalsWriteNothing)
         {{"Max", "Bella", "--born", "03/07/2024", "--pup", "max:M"}, 1,
          "velmaro-cli litter: Pup 1 (\"max\"): \"Max.dg4\" already exists in the kennel folder; give the pup another "
          "name"},
+        // The dam's own name, in another case, though her file is in a subfolder: the kennel would hold two Bellas.
+        {{"Max", "Bella", "--born", "03/07/2024", "--pup", "Ace:M", "--pup", "BELLA:F"}, 1,
+         "velmaro-cli litter: Pup 2 (\"BELLA\"): a dog of the kennel has this name already (girls/Bella.dg4); give "
+         "the pup another name"},
         {{"Max", "Bella", "--born", "03/07/2024", "--pup", "girls:F"}, 1, ""}, // a folder without the extension is no clash
         // A name that would retitle or recolour the terminal is refused and shown harmless.
         {{"Max", "Bella", "--born", "03/07/2024", "--pup", "\x1b]0;owned\x07X:M"}, 1,

@@ -137,6 +137,12 @@ TEST(Litter, RefusesBeforeWritingAnythingAndSaysWhy)
          {"Pup 2 (\"Bee\"): \"Bee.dg4\" already exists in the kennel folder; give the pup another name"}},
         {"two pups of one name", {}, "Max", "Bella", "03/07/2024", {{"Ace", "M", ""}, {"ace ", "F", ""}},
          {"Pup 2 (\"ace\"): Pup 1 (\"Ace\") has this name already; each pup needs a name of its own"}},
+        {"pups named as dogs of the kennel", {}, "Max", "Bella", "03/07/2024",
+         {{"bella", "F", ""}, {" MAX ", "M", ""}, {"Spot", "M", ""}, {"Dot", "F", ""}},
+         {"Pup 1 (\"bella\"): a dog of the kennel has this name already (dog1.dg4); give the pup another name",
+          "Pup 2 (\"MAX\"): a dog of the kennel has this name already (dog0.dg4); give the pup another name",
+          "Pup 3 (\"Spot\"): a dog of the kennel has this name already (dog4.dg4, dog5.dg4); give the pup another "
+          "name"}},
         {"bad date", {}, "Max", "Bella", "02/30/2024", threePups(),
          {"The date born \"02/30/2024\" is not a day of the calendar; give it as MM/DD/YYYY"}},
         {"bad sex", {}, "Max", "Bella", "03/07/2024", {{"Ace", "X", ""}, {"Bee", "", ""}},

@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -56,6 +57,102 @@ QString text(const std::string &utf8)
 }
 
 } // namespace
+
+// The date born, typed as a date is read. A digit typed over the whole text (Ctrl+A, or all of it
+// selected by the mouse) starts a new date at the month: left to itself the box would take it in the
+// part the cursor ended in, or drop it, and keep the old month. A slash typed just after a part filled
+// itself and moved on (the "3" of 3/5, the "15" of 03/15) closes that part, so it does not skip
+// the next one as well. The box cuts a day the month lacks (02/30) to another day, or drops its
+// digit; the keys typed since the text was typed over are kept, so that OK refuses such a date
+// rather than write the other one without a word.
+class BornDateEdit : public QDateEdit {
+public:
+    BornDateEdit(const QDate &date, QWidget *parent) : QDateEdit(date, parent)
+    {
+        // A date picked from the calendar or set by the program is a day of the calendar.
+        connect(this, &QDateTimeEdit::dateChanged, this, [this] {
+            if (!m_inKey) {
+                m_typing = false;
+                m_notADay.clear();
+            }
+        });
+    }
+
+    // A whole date typed that is not a day of the calendar, until the box is typed over again.
+    QString notADay() const { return m_notADay; }
+    void forgetNotADay() { m_notADay.clear(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QString typed = event->text();
+        const bool digit = typed.size() == 1 && typed.at(0).isDigit();
+        const bool slash = typed == "/";
+        const QLineEdit *edit = lineEdit();
+        const bool overAll = edit->hasSelectedText() && edit->selectedText() == edit->text();
+        // Typed from the month selected whole (as Tab into the box leaves it) or over all of it.
+        const bool fromMonth = edit->hasSelectedText() && edit->selectionStart() == 0 && currentSectionIndex() == 0;
+        if (digit && overAll)
+            setSelectedSection(sectionAt(0));
+        if (digit && (overAll || fromMonth)) {
+            m_typing = true;
+            m_typed.clear();
+            m_notADay.clear();
+        }
+        const int key = event->key();
+        const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+                              || key == Qt::Key_AltGr || key == Qt::Key_Meta;
+        if (m_typing && (digit || slash))
+            m_typed += typed;
+        else if (!modifier)
+            m_typing = false; // an arrow, Backspace or any other key: the box's own text counts
+        if (slash && m_movedOn) {
+            m_movedOn = false;
+            event->accept();
+        } else {
+            const int section = currentSectionIndex();
+            m_inKey = true;
+            QDateEdit::keyPressEvent(event);
+            m_inKey = false;
+            m_movedOn = digit && currentSectionIndex() != section;
+        }
+        if (!m_typing)
+            m_notADay.clear();
+        if (m_typing)
+            m_notADay = typedNotADay(m_typed);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        m_movedOn = false;
+        m_typing = false;
+        QDateEdit::focusInEvent(event);
+    }
+
+private:
+    // "02/30/2026" or "02302026" typed whole, as the date it names when that is no day of the calendar.
+    static QString typedNotADay(const QString &typed)
+    {
+        QStringList parts = typed.split('/');
+        if (parts.size() == 1 && typed.size() == 8)
+            parts = QStringList{typed.left(2), typed.mid(2, 2), typed.mid(4)};
+        if (parts.size() != 3 || parts[0].isEmpty() || parts[0].size() > 2 || parts[1].isEmpty()
+            || parts[1].size() > 2 || parts[2].size() != 4)
+            return {};
+        const int month = parts[0].toInt();
+        const int day = parts[1].toInt();
+        const int year = parts[2].toInt();
+        if (QDate(year, month, day).isValid())
+            return {};
+        return QString("%1/%2/%3").arg(month, 2, 10, QChar('0')).arg(day, 2, 10, QChar('0')).arg(parts[2]);
+    }
+
+    bool m_movedOn = false;
+    bool m_inKey = false;
+    bool m_typing = false; // the keys since the whole text was typed over are all digits and slashes
+    QString m_typed;
+    QString m_notADay;
+};
 
 LitterDialog::LitterDialog(std::shared_ptr<const KennelSnapshot> snapshot, int sire, int dam, UserDialogs &dialogs,
                            OpenDamRecord damRecord, QWidget *parent)
@@ -142,7 +239,7 @@ void LitterDialog::buildControls()
     sireLabel->setBuddy(cboLitterSire);
     form->addRow(sireLabel, cboLitterSire);
 
-    dtLitterBorn = new QDateEdit(QDate::currentDate(), this);
+    dtLitterBorn = new BornDateEdit(QDate::currentDate(), this);
     dtLitterBorn->setObjectName("dtLitterBorn");
     // The program's own date form, as the status bar shows today.
     dtLitterBorn->setDisplayFormat("MM/dd/yyyy");
@@ -370,13 +467,21 @@ void LitterDialog::accept()
         cboLitterSire->setFocus();
         return;
     }
-    const std::string born = dtLitterBorn->date().toString("MM/dd/yyyy").toStdString();
+    // The date as typed when the box could not show it (02/30), else as the box shows it: refused with
+    // the rest when it is no day of the calendar, never written as another day without a word.
+    const QString notADay = dtLitterBorn->notADay();
+    const std::string born = (notADay.isEmpty() ? dtLitterBorn->text() : notADay).toStdString();
     const LitterPlan plan = planLitter(m_snapshot->kennel, m_snapshot->folder, sire, m_dam, born, typedPups());
     if (!plan.ok()) {
         QString message = "The litter cannot be written:";
         for (const std::string &refusal : plan.refusals)
             message += "\n" + text(refusal) + ".";
         report(message, kRefusedCaption, MessageIcon::Error);
+        if (plan.born.empty()) {
+            // Told once: OK now takes the day the box shows, unless the date is typed again.
+            dtLitterBorn->forgetNotADay();
+            dtLitterBorn->setFocus();
+        }
         return;
     }
 

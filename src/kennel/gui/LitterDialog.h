@@ -28,6 +28,7 @@ class QThread;
 
 namespace velmaro {
 
+class BornDateEdit;
 class KennelDogChoiceModel;
 
 // What the main window knows of the dam's record when it shows it.
@@ -103,7 +104,7 @@ private:
     QLabel *lblLitterBreed = nullptr;
     QComboBox *cboLitterSire = nullptr;
     KennelDogChoiceModel *m_sires = nullptr;
-    QDateEdit *dtLitterBorn = nullptr;
+    BornDateEdit *dtLitterBorn = nullptr;
     QSpinBox *spnLitterPups = nullptr;
     QWidget *tblLitterPups = nullptr;
     QGridLayout *m_pupGrid = nullptr;

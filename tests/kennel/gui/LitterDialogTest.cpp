@@ -237,6 +237,73 @@ TEST_F(LitterDialogTest, RefusalsAreShownAndNothingIsWritten)
     EXPECT_EQ(listing(), before);
 }
 
+// A date typed over the whole box (Ctrl+A, or after a click) starts at the month, with or without
+// the slashes; a date not of the calendar is refused at OK, never written as some other day.
+TEST_F(LitterDialogTest, ADateTypedOverTheWholeBoxIsTakenAndOneNotOfTheCalendarIsRefused)
+{
+    writeKennel();
+    const auto kennel = snapshot();
+    LitterDialog dialog(kennel, kennel->kennel.findByName("Max"), kennel->kennel.findByName("Molly"), dialogs, {},
+                        nullptr);
+    dialog.setBornDate(QDate(2026, 12, 14));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 5000));
+    auto *born = find<QDateEdit>(&dialog, "dtLitterBorn");
+    const struct {
+        const char *typed;
+        QDate date;
+    } kCases[] = {{"03/15/2026", QDate(2026, 3, 15)}, {"02282025", QDate(2025, 2, 28)},
+                  {"11/05/2024", QDate(2024, 11, 5)}, {"3/5/2026", QDate(2026, 3, 5)}};
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.typed);
+        born->setFocus();
+        QTest::keyClick(born, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(born, c.typed);
+        EXPECT_EQ(born->text().toStdString(), c.date.toString("MM/dd/yyyy").toStdString());
+        EXPECT_EQ(born->date(), c.date);
+    }
+
+    fillPup(&dialog, 1, "Ace", Qt::Key_M);
+    const auto listing = [this] { return QDir(kennelFolder()).entryList(QDir::Files, QDir::Name); };
+    const QStringList before = listing();
+    const std::string mollyBefore = test::readFile(file("Molly.dg4"));
+    born->setFocus();
+    QTest::keyClick(born, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(born, "02/30/2026");
+    QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterOk"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text.toStdString(),
+              "The litter cannot be written:\nThe date born \"02/30/2026\" is not a day of the calendar; give it as "
+              "MM/DD/YYYY.");
+    EXPECT_EQ(dialogs.messages[0].caption, "Error: Cannot write the litter.");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), born) << "the date is there to mend";
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(test::readFile(file("Molly.dg4")), mollyBefore);
+
+    // Typed without the slashes after Tab into the box: refused as well.
+    typeDate(&dialog, "04312026");
+    QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterOk"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text.toStdString(),
+              "The litter cannot be written:\nThe date born \"04/31/2026\" is not a day of the calendar; give it as "
+              "MM/DD/YYYY.");
+    EXPECT_EQ(listing(), before);
+
+    // Mended, the litter is written with the day typed.
+    born->setFocus();
+    QTest::keyClick(born, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(born, "02/27/2026");
+    QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterOk"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(readRecordFile(file("Ace.dg4")).record.DateBorn, "02/27/2026");
+    const RecordLoad molly = readRecordFile(file("Molly.dg4"));
+    ASSERT_EQ(molly.record.Breeding.size(), 1u);
+    EXPECT_EQ(molly.record.Breeding[0].BornDate, "02/27/2026");
+}
+
 TEST_F(LitterDialogTest, TheSireTypedWholeByHisNameIsTaken)
 {
     writeKennel();
