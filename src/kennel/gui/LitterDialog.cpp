@@ -80,7 +80,6 @@ public:
 
     // A whole date typed that is not a day of the calendar, until the box is typed over again.
     QString notADay() const { return m_notADay; }
-    void forgetNotADay() { m_notADay.clear(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -118,8 +117,17 @@ protected:
         }
         if (!m_typing)
             m_notADay.clear();
-        if (m_typing)
+        if (m_typing) {
+            // The box caps a day against the month and year it shows while they are still being
+            // typed (02/29 becomes 02/28 before 2024 is typed): a whole date typed is the date.
+            const QDate whole = typedDay(m_typed);
+            if (whole.isValid() && whole != date()) {
+                m_inKey = true;
+                setDate(whole);
+                m_inKey = false;
+            }
             m_notADay = typedNotADay(m_typed);
+        }
     }
 
     void focusInEvent(QFocusEvent *event) override
@@ -130,6 +138,18 @@ protected:
     }
 
 private:
+    // The day "03/15/2026" or "03152026" typed whole names (invalid when it names none).
+    static QDate typedDay(const QString &typed)
+    {
+        QStringList parts = typed.split('/');
+        if (parts.size() == 1 && typed.size() == 8)
+            parts = QStringList{typed.left(2), typed.mid(2, 2), typed.mid(4)};
+        if (parts.size() != 3 || parts[0].isEmpty() || parts[0].size() > 2 || parts[1].isEmpty()
+            || parts[1].size() > 2 || parts[2].size() != 4)
+            return {};
+        return QDate(parts[2].toInt(), parts[0].toInt(), parts[1].toInt());
+    }
+
     // "02/30/2026" or "02302026" typed whole, as the date it names when that is no day of the calendar.
     static QString typedNotADay(const QString &typed)
     {
@@ -477,11 +497,10 @@ void LitterDialog::accept()
         for (const std::string &refusal : plan.refusals)
             message += "\n" + text(refusal) + ".";
         report(message, kRefusedCaption, MessageIcon::Error);
-        if (plan.born.empty()) {
-            // Told once: OK now takes the day the box shows, unless the date is typed again.
-            dtLitterBorn->forgetNotADay();
+        // The date stays refused until it is typed again or picked: the day the box shows is not the
+        // one typed.
+        if (plan.born.empty())
             dtLitterBorn->setFocus();
-        }
         return;
     }
 

@@ -254,7 +254,9 @@ TEST_F(LitterDialogTest, ADateTypedOverTheWholeBoxIsTakenAndOneNotOfTheCalendarI
         const char *typed;
         QDate date;
     } kCases[] = {{"03/15/2026", QDate(2026, 3, 15)}, {"02282025", QDate(2025, 2, 28)},
-                  {"11/05/2024", QDate(2024, 11, 5)}, {"3/5/2026", QDate(2026, 3, 5)}};
+                  {"11/05/2024", QDate(2024, 11, 5)}, {"3/5/2026", QDate(2026, 3, 5)},
+                  // A day the month has only in the year typed last (the box capped it to 02/28).
+                  {"02/29/2024", QDate(2024, 2, 29)}, {"02292028", QDate(2028, 2, 29)}};
     for (const auto &c : kCases) {
         SCOPED_TRACE(c.typed);
         born->setFocus();
@@ -281,12 +283,17 @@ TEST_F(LitterDialogTest, ADateTypedOverTheWholeBoxIsTakenAndOneNotOfTheCalendarI
     EXPECT_EQ(QApplication::focusWidget(), born) << "the date is there to mend";
     EXPECT_EQ(listing(), before);
     EXPECT_EQ(test::readFile(file("Molly.dg4")), mollyBefore);
+    // OK again without mending it: refused again, never written as the day the box shows.
+    QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterOk"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, dialogs.messages[0].text);
+    EXPECT_EQ(listing(), before);
 
     // Typed without the slashes after Tab into the box: refused as well.
     typeDate(&dialog, "04312026");
     QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterOk"), Qt::LeftButton);
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text.toStdString(),
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].text.toStdString(),
               "The litter cannot be written:\nThe date born \"04/31/2026\" is not a day of the calendar; give it as "
               "MM/DD/YYYY.");
     EXPECT_EQ(listing(), before);
@@ -296,7 +303,7 @@ TEST_F(LitterDialogTest, ADateTypedOverTheWholeBoxIsTakenAndOneNotOfTheCalendarI
     QTest::keyClick(born, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(born, "02/27/2026");
     QTest::mouseClick(find<QPushButton>(&dialog, "cmdLitterOk"), Qt::LeftButton);
-    ASSERT_EQ(dialogs.messages.size(), 3u);
+    ASSERT_EQ(dialogs.messages.size(), 4u);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(readRecordFile(file("Ace.dg4")).record.DateBorn, "02/27/2026");
     const RecordLoad molly = readRecordFile(file("Molly.dg4"));
