@@ -138,33 +138,37 @@ protected:
     }
 
 private:
-    // The day "03/15/2026" or "03152026" typed whole names (invalid when it names none).
-    static QDate typedDay(const QString &typed)
+    // The month, day and year of "03/15/2026" or "03152026" typed whole; false for anything else.
+    static bool typedParts(const QString &typed, int &month, int &day, QString &year)
     {
         QStringList parts = typed.split('/');
         if (parts.size() == 1 && typed.size() == 8)
             parts = QStringList{typed.left(2), typed.mid(2, 2), typed.mid(4)};
         if (parts.size() != 3 || parts[0].isEmpty() || parts[0].size() > 2 || parts[1].isEmpty()
             || parts[1].size() > 2 || parts[2].size() != 4)
-            return {};
-        return QDate(parts[2].toInt(), parts[0].toInt(), parts[1].toInt());
+            return false;
+        month = parts[0].toInt();
+        day = parts[1].toInt();
+        year = parts[2];
+        return true;
+    }
+
+    // The day a date typed whole names (invalid when it names none).
+    static QDate typedDay(const QString &typed)
+    {
+        int month = 0, day = 0;
+        QString year;
+        return typedParts(typed, month, day, year) ? QDate(year.toInt(), month, day) : QDate();
     }
 
     // "02/30/2026" or "02302026" typed whole, as the date it names when that is no day of the calendar.
     static QString typedNotADay(const QString &typed)
     {
-        QStringList parts = typed.split('/');
-        if (parts.size() == 1 && typed.size() == 8)
-            parts = QStringList{typed.left(2), typed.mid(2, 2), typed.mid(4)};
-        if (parts.size() != 3 || parts[0].isEmpty() || parts[0].size() > 2 || parts[1].isEmpty()
-            || parts[1].size() > 2 || parts[2].size() != 4)
+        int month = 0, day = 0;
+        QString year;
+        if (!typedParts(typed, month, day, year) || QDate(year.toInt(), month, day).isValid())
             return {};
-        const int month = parts[0].toInt();
-        const int day = parts[1].toInt();
-        const int year = parts[2].toInt();
-        if (QDate(year, month, day).isValid())
-            return {};
-        return QString("%1/%2/%3").arg(month, 2, 10, QChar('0')).arg(day, 2, 10, QChar('0')).arg(parts[2]);
+        return QString("%1/%2/%3").arg(month, 2, 10, QChar('0')).arg(day, 2, 10, QChar('0')).arg(year);
     }
 
     bool m_movedOn = false;
