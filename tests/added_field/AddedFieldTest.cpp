@@ -12,6 +12,7 @@
 #include "record/RecordFile.h"
 #include "support/RunProgram.h"
 #include "window/MainWindowFixture.h"
+#include "window/RecoveryFiles.h"
 #include "window/Recovery.h"
 
 #include <QDir>
@@ -164,21 +165,9 @@ TEST(AddedValue, TheCommandLineListsWritesAndReadsIt)
 
 class AddedValueOnTheMainPage : public MainWindowFixture {
 protected:
-    QStringList recoveryFiles() const
-    {
-        return QDir(path("data")).entryList({"velmaro-*.recovery"}, QDir::Files, QDir::Name);
-    }
-    bool waitForRecoveryFile() const
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 3000) {
-            if (!recoveryFiles().isEmpty() && !window->recovery()->pending())
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
-    }
+    QStringList recoveryFiles() const { return recoveryFilesIn(path("data")); }
+    // Waits as the user would for the write that follows typing.
+    bool waitForRecoveryFile() const { return waitForRecoveryFileIn(path("data"), *window); }
     QLineEdit *chipEditor() const { return combo("cboMicrochip")->lineEdit(); }
 };
 

@@ -2,6 +2,7 @@
 // replaced or the run ends normally, offered again after a run that did not end normally, and
 // never taken from a copy of the program that still runs.
 #include "MainWindowFixture.h"
+#include "RecoveryFiles.h"
 
 #include "platform/gui/NativePath.h"
 #include "record/RecordFile.h"
@@ -20,23 +21,9 @@ constexpr const char *kRestoreCaption = "Restore unsaved changes?";
 
 class RecoveryTest : public MainWindowFixture {
 protected:
-    QStringList recoveryFiles() const
-    {
-        return QDir(path("data")).entryList({"velmaro-*.recovery"}, QDir::Files, QDir::Name);
-    }
-
+    QStringList recoveryFiles() const { return recoveryFilesIn(path("data")); }
     // Waits as the user would for the write that follows typing.
-    bool waitForRecoveryFile() const
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 3000) {
-            if (!recoveryFiles().isEmpty() && !window->recovery()->pending())
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
-    }
+    bool waitForRecoveryFile() const { return waitForRecoveryFileIn(path("data"), *window); }
 
     std::optional<RecoveryState> recoveryOnDisk() const
     {
