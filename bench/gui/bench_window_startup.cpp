@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 using namespace velmaro;
@@ -42,6 +43,19 @@ constexpr const char *kProgramChild = "--child-program";
 
 constexpr char kDrawn = '!';
 
+// With VELMARO_STARTUP_TRACE set to the parent's start (CLOCK_MONOTONIC in nanoseconds, as
+// QElapsedTimer reads it), the child writes on standard error when each phase of its start ended.
+void tracePhase(const char *phase)
+{
+    static const QByteArray start = qgetenv("VELMARO_STARTUP_TRACE");
+    if (start.isEmpty())
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const qint64 nanoseconds = qint64(now.tv_sec) * 1000000000 + now.tv_nsec - start.toLongLong();
+    std::fprintf(stderr, "%8.2f ms  %s\n", double(nanoseconds) / 1e6, phase);
+}
+
 // Once the window has been painted for the first time, says so on standard output and ends the run.
 class FirstPaint : public QObject {
 public:
@@ -49,8 +63,10 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
+            tracePhase("first paint event");
             // Queued, so the frame has been handed to the window system when the word goes out.
             QTimer::singleShot(0, qApp, [] {
+                tracePhase("frame handed over");
                 std::fputc(kDrawn, stdout);
                 std::fflush(stdout);
                 QCoreApplication::quit();
@@ -77,9 +93,11 @@ int runChild(const QString &mode, const QString &programFolder)
         registerTahomaFonts();
         window = std::make_unique<TfrmMain>(programFolder, QStringList{}, bench::fixedClock, dialogs);
     }
+    tracePhase("window made");
     FirstPaint painted;
     window->installEventFilter(&painted);
     window->show();
+    tracePhase("window shown");
     return QApplication::exec();
 }
 
@@ -121,13 +139,16 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program child starts as the program does: its fonts' configuration loads while the
     // application object is made.
+    tracePhase("main");
     std::optional<FontWarmUp> fonts;
     if (argc == 3 && QByteArray(argv[1]) == kProgramChild)
         fonts.emplace();
     // The program's own application object for both children, as the program starts with it.
     Application app(argc, argv);
+    tracePhase("application made");
     if (fonts)
         fonts->wait();
+    tracePhase("fonts waited for");
     if (argc == 3 && (QByteArray(argv[1]) == kBareChild || QByteArray(argv[1]) == kProgramChild))
         return runChild(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     ::benchmark::Initialize(&argc, argv);

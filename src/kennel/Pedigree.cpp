@@ -529,16 +529,19 @@ private:
     {
         if (sire == kNoDog || dam == kNoDog || generations < 1)
             return 0.0;
-        std::vector<Place> places;
-        const std::size_t sireSide = listPlaces(sire, generations, places);
-        listPlaces(dam, generations, places);
-        // The sire's places of each animal as a list, through arrays of the whole kennel kept for
-        // each level of the recursion into the common ancestors' F (an epoch marks what is current).
+        // Each level of the recursion into the common ancestors' F keeps its places and arrays of
+        // the whole kennel from one litter to the next (an epoch marks what is current).
         if (m_levels.size() <= m_level)
             m_levels.emplace_back(static_cast<std::size_t>(m_kennel.animalCount()));
         Level &level = m_levels[m_level++];
+        std::vector<Place> &places = level.places;
+        places.clear();
+        const std::size_t sireSide = listPlaces(sire, generations, places);
+        listPlaces(dam, generations, places);
+        // The sire's places of each animal as a list.
         ++level.epoch;
-        std::vector<int> next(sireSide, -1);
+        std::vector<int> &next = level.next;
+        next.assign(sireSide, -1);
         for (std::size_t i = 0; i < sireSide; ++i) {
             const auto animal = static_cast<std::size_t>(places[i].animal);
             if (level.epoch != level.stamp[animal]) {
@@ -555,6 +558,7 @@ private:
             if (level.stamp[animal] != level.epoch)
                 continue;
             double part = 0.0;
+            bool lineMarked = false;
             for (int i = level.first[animal]; i >= 0 && !m_gaveUp; i = next[static_cast<std::size_t>(i)]) {
                 if (m_pairsLeft == 0) {
                     m_gaveUp = true;
@@ -562,7 +566,7 @@ private:
                 }
                 --m_pairsLeft;
                 const Place &p = places[static_cast<std::size_t>(i)];
-                if (!apart(places, p.up, q.up))
+                if (!apart(level, p.up, q.up, lineMarked))
                     continue;
                 const int deeper = std::max(p.generation, q.generation);
                 part += std::ldexp(1.0 + inbreeding(q.animal, generations - deeper), -(p.generation + q.generation - 1));
@@ -586,13 +590,12 @@ private:
         if (m_full && generations == m_kennel.animalDepth(animal))
             return (*m_full)[static_cast<std::size_t>(animal)];
         const uint64_t key = (static_cast<uint64_t>(animal) << 8) | static_cast<uint64_t>(generations);
-        const auto it = m_memo.find(key);
-        if (it != m_memo.end())
-            return it->second;
+        if (const double *kept = m_memo.find(key))
+            return *kept;
         const double value = coi(m_kennel.animalSire(animal), m_kennel.animalDam(animal), generations);
         // A sum cut short is no figure to keep.
         if (!m_gaveUp)
-            m_memo.emplace(key, value);
+            m_memo.insert(key, value);
         return value;
     }
 
@@ -620,30 +623,101 @@ private:
         return places.size();
     }
 
-    // Whether the lines below two places (the places up and down from them) share no animal.
-    static bool apart(const std::vector<Place> &places, int p, int q)
+    struct Level {
+        explicit Level(std::size_t animals) : stamp(animals, 0), first(animals, -1), onLine(animals, 0) {}
+        uint32_t epoch = 0;
+        std::vector<uint32_t> stamp;
+        std::vector<int> first;
+        std::vector<Place> places;
+        std::vector<int> next;
+        // The animals of one line marked with lineEpoch, to compare other lines with it.
+        std::vector<uint32_t> onLine;
+        uint32_t lineEpoch = 0;
+    };
+
+    // Whether the lines below two places of a level (the places up and down from them) share no
+    // animal. q's line is marked on the level when first needed (marked tells whether it is), so
+    // that the places of one animal on the other side are each compared with it in one walk.
+    static bool apart(Level &level, int p, int q, bool &marked)
     {
+        const std::vector<Place> &places = level.places;
         if (p < 0 || q < 0)
             return true;
         if ((places[static_cast<std::size_t>(p)].line & places[static_cast<std::size_t>(q)].line) == 0)
             return true;
-        for (int a = p; a >= 0; a = places[static_cast<std::size_t>(a)].up)
+        if (!marked) {
+            if (++level.lineEpoch == 0) {
+                std::fill(level.onLine.begin(), level.onLine.end(), 0);
+                level.lineEpoch = 1;
+            }
             for (int b = q; b >= 0; b = places[static_cast<std::size_t>(b)].up)
-                if (places[static_cast<std::size_t>(a)].animal == places[static_cast<std::size_t>(b)].animal)
-                    return false;
+                level.onLine[static_cast<std::size_t>(places[static_cast<std::size_t>(b)].animal)] = level.lineEpoch;
+            marked = true;
+        }
+        for (int a = p; a >= 0; a = places[static_cast<std::size_t>(a)].up)
+            if (level.onLine[static_cast<std::size_t>(places[static_cast<std::size_t>(a)].animal)] == level.lineEpoch)
+                return false;
         return true;
     }
 
-    struct Level {
-        explicit Level(std::size_t animals) : stamp(animals, 0), first(animals, -1) {}
-        uint32_t epoch = 0;
-        std::vector<uint32_t> stamp;
-        std::vector<int> first;
+    // F of common ancestors by animal and generations: open addressing, grown at half full.
+    class Memo {
+    public:
+        const double *find(uint64_t key) const
+        {
+            if (m_keys.empty())
+                return nullptr;
+            for (std::size_t slot = home(key);; slot = (slot + 1) & m_mask) {
+                if (m_keys[slot] == key)
+                    return &m_values[slot];
+                if (m_keys[slot] == kEmpty)
+                    return nullptr;
+            }
+        }
+
+        void insert(uint64_t key, double value)
+        {
+            if (2 * (m_size + 1) > m_keys.size())
+                grow();
+            std::size_t slot = home(key);
+            while (m_keys[slot] != kEmpty && m_keys[slot] != key)
+                slot = (slot + 1) & m_mask;
+            if (m_keys[slot] == kEmpty)
+                ++m_size;
+            m_keys[slot] = key;
+            m_values[slot] = value;
+        }
+
+    private:
+        static constexpr uint64_t kEmpty = ~uint64_t{0};
+
+        std::size_t home(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> m_shift); }
+
+        void grow()
+        {
+            std::vector<uint64_t> keys = std::move(m_keys);
+            std::vector<double> values = std::move(m_values);
+            const std::size_t capacity = keys.empty() ? 1024 : 2 * keys.size();
+            m_keys.assign(capacity, kEmpty);
+            m_values.assign(capacity, 0.0);
+            m_mask = capacity - 1;
+            m_shift = 64 - static_cast<unsigned>(__builtin_ctzll(capacity));
+            m_size = 0;
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                if (keys[i] != kEmpty)
+                    insert(keys[i], values[i]);
+        }
+
+        std::vector<uint64_t> m_keys;
+        std::vector<double> m_values;
+        std::size_t m_mask = 0;
+        unsigned m_shift = 64;
+        std::size_t m_size = 0;
     };
 
     const Kennel &m_kennel;
     const std::vector<double> *m_full;
-    std::unordered_map<uint64_t, double> m_memo;
+    Memo m_memo;
     std::deque<Level> m_levels; // a deque, so that a level stays where it is while deeper ones are added
     std::size_t m_level = 0;
     std::size_t m_pairsLeft = 0;
@@ -1005,17 +1079,25 @@ Inbreeding inbreedingOf(const Kennel &kennel, int dog, int generations)
 // with every dam of its offspring at once; F of an offspring is half of it. Sires are taken oldest
 // first, so every F that a D needs is known before it is used. The work is (number of sires) x
 // (number of animals), never a pair of ancestors at a time.
-std::vector<double> inbreedingOverEveryGeneration(const Kennel &kennel)
+std::vector<double> inbreedingOverEveryGeneration(const Kennel &kennel, int deepest)
 {
-    const int n = kennel.animalCount();
+    // The animals no deeper than asked, oldest first: every ancestor of one of them is one of them.
     const std::vector<int> &oldest = kennel.animalsOldestFirst();
+    std::vector<int> members;
+    std::vector<int> local(static_cast<std::size_t>(kennel.animalCount()), -1);
+    for (int animal : oldest)
+        if (kennel.animalDepth(animal) <= deepest) {
+            local[static_cast<std::size_t>(animal)] = static_cast<int>(members.size());
+            members.push_back(animal);
+        }
+    const int n = static_cast<int>(members.size());
     std::vector<int> damOf(static_cast<std::size_t>(n), -1), sireOf(static_cast<std::size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
-        const int animal = oldest[static_cast<std::size_t>(i)];
+        const int animal = members[static_cast<std::size_t>(i)];
         const int dam = kennel.animalDam(animal);
         const int sire = kennel.animalSire(animal);
-        damOf[static_cast<std::size_t>(i)] = dam == kNoDog ? -1 : kennel.animalRank(dam);
-        sireOf[static_cast<std::size_t>(i)] = sire == kNoDog ? -1 : kennel.animalRank(sire);
+        damOf[static_cast<std::size_t>(i)] = dam == kNoDog ? -1 : local[static_cast<std::size_t>(dam)];
+        sireOf[static_cast<std::size_t>(i)] = sire == kNoDog ? -1 : local[static_cast<std::size_t>(sire)];
     }
     // Offspring with both parents known, by sire (in rank).
     std::vector<std::vector<int>> offspring(static_cast<std::size_t>(n));
@@ -1067,9 +1149,9 @@ std::vector<double> inbreedingOverEveryGeneration(const Kennel &kennel)
         for (int child : children)
             f[static_cast<std::size_t>(child)] = 0.5 * down[static_cast<std::size_t>(damOf[static_cast<std::size_t>(child)])];
     }
-    std::vector<double> byAnimal(static_cast<std::size_t>(n), 0.0);
+    std::vector<double> byAnimal(static_cast<std::size_t>(kennel.animalCount()), 0.0);
     for (int i = 0; i < n; ++i)
-        byAnimal[static_cast<std::size_t>(oldest[static_cast<std::size_t>(i)])] = f[static_cast<std::size_t>(i)];
+        byAnimal[static_cast<std::size_t>(members[static_cast<std::size_t>(i)])] = f[static_cast<std::size_t>(i)];
     return byAnimal;
 }
 
@@ -1161,7 +1243,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
         fullNeeded = fullNeeded || (kennel.animalDepth(dog) <= generations && !done[static_cast<std::size_t>(dog)]);
     std::vector<double> full;
     if (fullNeeded) {
-        full = inbreedingOverEveryGeneration(kennel);
+        full = inbreedingOverEveryGeneration(kennel, generations);
         for (int dog : litters)
             if (kennel.animalDepth(dog) <= generations && !done[static_cast<std::size_t>(dog)]) {
                 result[static_cast<std::size_t>(dog)].coi = full[static_cast<std::size_t>(dog)];

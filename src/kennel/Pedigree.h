@@ -4,6 +4,7 @@
 #include "kennel/Kennel.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,8 +82,11 @@ std::string matingRefusal(const Kennel &kennel, int sire, int dam);
 Inbreeding inbreedingOf(const Kennel &kennel, int dog, int generations);
 
 // The COI of every animal over every known generation, in one pass (Colleau's indirect method,
-// one column of the relationship matrix per sire).
-std::vector<double> inbreedingOverEveryGeneration(const Kennel &kennel);
+// one column of the relationship matrix per sire). With deepest, only the animals whose pedigree is
+// at most that many generations deep are computed (the others are 0): they and their ancestors
+// are all the work then.
+std::vector<double> inbreedingOverEveryGeneration(const Kennel &kennel,
+                                                  int deepest = std::numeric_limits<int>::max());
 
 struct DogCoi {
     double coi = 0.0;
