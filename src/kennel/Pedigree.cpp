@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -28,6 +30,9 @@ namespace velmaro {
 namespace {
 
 int clampGenerations(int generations) { return std::clamp(generations, 1, kMaxGenerations); }
+
+// The threads a computation over the whole kennel spreads over: the cores, at most 8.
+int workerThreads() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
 
 std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const std::string &name,
                                          const std::string &registration, int generationsLeft,
@@ -203,7 +208,9 @@ private:
 // (their F, and the cross terms of two tags of one animal). Work: (sire places) x (places).
 class TaggedColleau {
 public:
-    explicit TaggedColleau(const TaggedPedigree &table) : m_table(table), m_n(table.count()), m_pending(at(m_n))
+    // The columns are spread over up to threads threads (one for a small pedigree); the figures do
+    // not depend on how many.
+    explicit TaggedColleau(const TaggedPedigree &table, int threads = 1) : m_table(table), m_n(table.count())
     {
         const auto n = static_cast<std::size_t>(m_n);
         m_groupBegin.resize(n);
@@ -224,37 +231,30 @@ public:
         }
         m_cross.assign(cross, 0.0);
         m_f.assign(n, 0.0);
-        m_up.assign(n, 0.0);
-        m_own.assign(n, 0.0);
-        m_down.assign(n, 0.0);
         // The offspring places of each sire place whose dam is known.
-        std::vector<int> firstChild(n, -1), nextChild(n, -1);
+        m_firstChild.assign(n, -1);
+        m_nextChild.assign(n, -1);
         for (int i = m_n - 1; i >= 0; --i) {
             const int sire = table.sire(i);
             if (sire < 0 || table.dam(i) < 0)
                 continue;
-            nextChild[at(i)] = firstChild[at(sire)];
-            firstChild[at(sire)] = i;
+            m_nextChild[at(i)] = m_firstChild[at(sire)];
+            m_firstChild[at(sire)] = i;
         }
-        std::vector<int> targets;
-        for (int sigma = 0; sigma < m_n; ++sigma) {
-            if (firstChild[at(sigma)] < 0)
-                continue;
-            targets.clear();
-            for (int i = firstChild[at(sigma)]; i >= 0; i = nextChild[at(i)])
-                for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
-                    if (table.dam(j) >= 0)
-                        targets.push_back(table.dam(j));
-            column(sigma, targets);
-            for (int i = firstChild[at(sigma)]; i >= 0; i = nextChild[at(i)]) {
-                const int begin = m_groupBegin[at(i)];
-                const int size = m_groupEnd[at(i)] - begin;
-                for (int j = begin; j < m_groupEnd[at(i)]; ++j)
-                    if (table.dam(j) >= 0)
-                        m_cross[m_crossAt[at(i)] + static_cast<std::size_t>((i - begin) * size + (j - begin))] = m_down[at(table.dam(j))];
-                m_f[at(i)] = m_down[at(table.dam(i))];
-            }
+        std::vector<int> sires;
+        for (int sigma = 0; sigma < m_n; ++sigma)
+            if (m_firstChild[at(sigma)] >= 0)
+                sires.push_back(sigma);
+        if (threads > 1 && m_n >= kPlacesForThreads && sires.size() > 1)
+            takeOnThreads(sires, threads);
+        else {
+            Scratch scratch(n);
+            std::vector<int> targets;
+            for (int sigma : sires)
+                takeSire(scratch, sigma, targets);
         }
+        m_firstChild = {};
+        m_nextChild = {};
     }
 
     // F of the animal at a place (the kinship of its sire and dam places).
@@ -265,12 +265,94 @@ public:
     {
         if (a < 0 || b < 0)
             return 0.0;
-        column(a, {b});
-        return m_down[at(b)];
+        if (!m_scratch)
+            m_scratch = std::make_unique<Scratch>(at(m_n));
+        column(*m_scratch, a, {b});
+        return m_scratch->down[at(b)];
     }
 
 private:
+    // Below this many places the columns are taken on the calling thread alone.
+    static constexpr int kPlacesForThreads = 4096;
+
     static std::size_t at(int place) { return static_cast<std::size_t>(place); }
+
+    // What one column works in: a thread's own.
+    struct Scratch {
+        explicit Scratch(std::size_t places) : up(places, 0.0), own(places, 0.0), down(places, 0.0), pending(places) {}
+        std::vector<double> up;
+        std::vector<double> own;
+        std::vector<double> down;
+        PendingPlaces pending;
+        std::vector<int> upList;
+        std::vector<int> ownList;
+        std::vector<int> downList;
+    };
+
+    // The column of a sire place at the dam places of its offspring's places and of the other tags
+    // of those offspring, and what it gives them: the offspring's F and the cross terms of their tags.
+    void takeSire(Scratch &scratch, int sigma, std::vector<int> &targets)
+    {
+        targets.clear();
+        for (int i = m_firstChild[at(sigma)]; i >= 0; i = m_nextChild[at(i)])
+            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
+                if (m_table.dam(j) >= 0)
+                    targets.push_back(m_table.dam(j));
+        column(scratch, sigma, targets);
+        for (int i = m_firstChild[at(sigma)]; i >= 0; i = m_nextChild[at(i)]) {
+            const int begin = m_groupBegin[at(i)];
+            const int size = m_groupEnd[at(i)] - begin;
+            for (int j = begin; j < m_groupEnd[at(i)]; ++j)
+                if (m_table.dam(j) >= 0)
+                    m_cross[m_crossAt[at(i)] + static_cast<std::size_t>((i - begin) * size + (j - begin))] =
+                        scratch.down[at(m_table.dam(j))];
+            m_f[at(i)] = scratch.down[at(m_table.dam(i))];
+        }
+    }
+
+    // The sire places taken in their order by several threads. A column reads the F and cross terms
+    // of its sire place's ancestors and of the other tags of its animal only (in W), all of them
+    // places before the end of its animal's places; each place's are written by the column of its
+    // sire place, which comes earlier. So a column waits until every place before that end has been
+    // written (those without both parents never are), and the figures are those of one thread.
+    void takeOnThreads(const std::vector<int> &sires, int threads)
+    {
+        std::vector<char> written(at(m_n), 0);
+        for (int i = 0; i < m_n; ++i)
+            written[at(i)] = m_table.sire(i) < 0 || m_table.dam(i) < 0;
+        int wholeBelow = 0; // every place before it has been written
+        while (wholeBelow < m_n && written[at(wholeBelow)])
+            ++wholeBelow;
+        std::mutex lock;
+        std::condition_variable moved;
+        std::size_t next = 0;
+        const auto work = [&] {
+            Scratch scratch(at(m_n));
+            std::vector<int> targets;
+            std::unique_lock<std::mutex> held(lock);
+            while (next < sires.size()) {
+                const int sigma = sires[next++];
+                const int needed = m_groupEnd[at(sigma)];
+                moved.wait(held, [&] { return wholeBelow >= needed; });
+                held.unlock();
+                takeSire(scratch, sigma, targets);
+                held.lock();
+                for (int i = m_firstChild[at(sigma)]; i >= 0; i = m_nextChild[at(i)])
+                    written[at(i)] = 1;
+                const int before = wholeBelow;
+                while (wholeBelow < m_n && written[at(wholeBelow)])
+                    ++wholeBelow;
+                if (wholeBelow != before)
+                    moved.notify_all();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+        for (std::thread &helper : helpers)
+            helper.join();
+    }
 
     double cross(int i1, int i2) const
     {
@@ -302,58 +384,58 @@ private:
     // The places reached up from the given ones, each once, highest first (parents are numbered
     // before their offspring, so each comes after every place below it that leads to it).
     template <typename Visit>
-    void upFrom(const std::vector<int> &starts, Visit visit)
+    void upFrom(PendingPlaces &pending, const std::vector<int> &starts, Visit visit) const
     {
         int top = -1;
         for (int start : starts) {
-            m_pending.add(start);
+            pending.add(start);
             top = std::max(top, start);
         }
         if (top < 0)
             return;
-        m_pending.take(top, [&](int place) {
+        pending.take(top, [&](int place) {
             visit(place);
             for (int parent : {m_table.sire(place), m_table.dam(place)})
                 if (parent >= 0)
-                    m_pending.add(parent);
+                    pending.add(parent);
         });
     }
 
-    // The column of place sigma at the target places (m_down), through the places above sigma
+    // The column of place sigma at the target places (down), through the places above sigma
     // (L' e), the blocks of W of their animals, and the places above the targets (L).
-    void column(int sigma, const std::vector<int> &targets)
+    void column(Scratch &s, int sigma, const std::vector<int> &targets) const
     {
-        m_upList.clear();
-        m_up[at(sigma)] = 1.0;
-        upFrom({sigma}, [this](int place) {
-            m_upList.push_back(place);
-            const double share = m_up[at(place)];
+        s.upList.clear();
+        s.up[at(sigma)] = 1.0;
+        upFrom(s.pending, {sigma}, [&](int place) {
+            s.upList.push_back(place);
+            const double share = s.up[at(place)];
             for (int parent : {m_table.sire(place), m_table.dam(place)})
                 if (parent >= 0)
-                    m_up[at(parent)] += 0.5 * share;
+                    s.up[at(parent)] += 0.5 * share;
         });
-        m_ownList.clear();
-        for (int i : m_upList) {
-            const double share = m_up[at(i)];
-            m_up[at(i)] = 0.0;
+        s.ownList.clear();
+        for (int i : s.upList) {
+            const double share = s.up[at(i)];
+            s.up[at(i)] = 0.0;
             for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j) {
-                if (m_own[at(j)] == 0.0)
-                    m_ownList.push_back(j);
-                m_own[at(j)] += within(j, i) * share;
+                if (s.own[at(j)] == 0.0)
+                    s.ownList.push_back(j);
+                s.own[at(j)] += within(j, i) * share;
             }
         }
-        m_downList.clear();
-        upFrom(targets, [this](int place) { m_downList.push_back(place); });
-        for (auto it = m_downList.rbegin(); it != m_downList.rend(); ++it) {
+        s.downList.clear();
+        upFrom(s.pending, targets, [&](int place) { s.downList.push_back(place); });
+        for (auto it = s.downList.rbegin(); it != s.downList.rend(); ++it) {
             const int i = *it;
-            double value = m_own[at(i)];
+            double value = s.own[at(i)];
             for (int parent : {m_table.sire(i), m_table.dam(i)})
                 if (parent >= 0)
-                    value += 0.5 * m_down[at(parent)];
-            m_down[at(i)] = value;
+                    value += 0.5 * s.down[at(parent)];
+            s.down[at(i)] = value;
         }
-        for (int j : m_ownList)
-            m_own[at(j)] = 0.0;
+        for (int j : s.ownList)
+            s.own[at(j)] = 0.0;
     }
 
     const TaggedPedigree &m_table;
@@ -363,13 +445,9 @@ private:
     std::vector<std::size_t> m_crossAt;
     std::vector<double> m_cross; // the kinship of the sire place of one tag and the dam place of another
     std::vector<double> m_f;
-    std::vector<double> m_up;
-    std::vector<double> m_own;
-    std::vector<double> m_down;
-    PendingPlaces m_pending;
-    std::vector<int> m_upList;
-    std::vector<int> m_ownList;
-    std::vector<int> m_downList;
+    std::vector<int> m_firstChild;
+    std::vector<int> m_nextChild;
+    std::unique_ptr<Scratch> m_scratch; // for kinship()
 };
 
 // Whole numbers wide enough for the weight of pairs of lines over kMaxGenerations, exactly.
@@ -1047,7 +1125,7 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
     // in the form L W L', and the parts by first meetings on the places of the pedigree.
     generations = std::min(generations, kMaxGenerations);
     const TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}});
-    TaggedColleau kinship(table);
+    TaggedColleau kinship(table, workerThreads());
     result.coi = kinship.kinship(table.root(0), table.root(1));
     for (const auto &[animal, part] : firstMeetingParts(table, generations - 1, kinship))
         fillAncestor(animal, part);
@@ -1280,7 +1358,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
         bySum = 2 * summed >= tried;
     }
     if (bySum) {
-        const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        const int workers = workerThreads();
         const auto sumPart = [&](int part) {
             PlaceCoi places(kennel, &full);
             for (std::size_t i = static_cast<std::size_t>(part); i < deeper.size(); i += static_cast<std::size_t>(workers))
@@ -1301,7 +1379,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
             cut.emplace_back(dog, generationsCut);
     if (!cut.empty()) {
         const TaggedPedigree table(kennel, cut);
-        const TaggedColleau kinship(table);
+        const TaggedColleau kinship(table, workerThreads());
         for (std::size_t i = 0; i < cut.size(); ++i)
             result[static_cast<std::size_t>(cut[i].first)].coi = kinship.inbreeding(table.root(i));
     }

@@ -491,15 +491,14 @@ private:
     std::map<uint64_t, double> m_memo;
 };
 
-// A deep random kennel: generations of six, each parent from one to three generations back (so an
-// ancestor is met at many different tags), now and then unknown.
-Parents deepRandomPedigree(unsigned seed, std::vector<std::string> &order)
+// A deep random kennel: generations of six (or as many as asked), each parent from one to three
+// generations back (so an ancestor is met at many different tags), now and then unknown.
+Parents deepRandomPedigree(unsigned seed, std::vector<std::string> &order, int perGeneration = 6, int generationCount = 20)
 {
     std::srand(seed);
     Parents pedigree;
     order.clear();
-    const int perGeneration = 6;
-    for (int i = 0; i < 20 * perGeneration; ++i) {
+    for (int i = 0; i < generationCount * perGeneration; ++i) {
         const int generation = i / perGeneration;
         const auto parent = [&]() -> std::string {
             if (generation == 0 || std::rand() % 12 == 0)
@@ -546,6 +545,25 @@ TEST(CutCoi, DeepRandomKennelsAgreeWithTheTaggedRecursion)
                 }
                 EXPECT_NEAR(sum, f.coi, 1e-12) << what << ": the parts add up to the COI";
             }
+        }
+    }
+}
+
+// A kennel big enough that the kinship on its places is spread over threads, each column waiting
+// for the figures of the places it reads: every dog as the recursion gives it, whatever the order
+// the threads took the columns in.
+TEST(CutCoi, BigDeepKennelEveryDogOnThreadsAgreesWithTheTaggedRecursion)
+{
+    std::vector<std::string> order;
+    const Parents pedigree = deepRandomPedigree(11, order, 8, 160);
+    const Kennel kennel(kennelOf(pedigree, order));
+    for (int generations : {9, 12}) {
+        TaggedRecursion recursion(pedigree, order);
+        const std::vector<DogCoi> every = coiOfEveryDog(kennel, generations);
+        for (std::size_t i = 0; i < order.size(); i += 7) {
+            const int dog = indexOf(kennel, order[i]);
+            ASSERT_NEAR(every[static_cast<std::size_t>(dog)].coi, recursion.coi(static_cast<int>(i), generations), 1e-12)
+                << order[i] << ", " << generations << " generations";
         }
     }
 }
