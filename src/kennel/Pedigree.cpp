@@ -69,6 +69,68 @@ std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const
     return node;
 }
 
+// A table from 64-bit keys (never all ones) to values: open addressing, grown at half full. Much
+// quicker than a node-based map for the many small look-ups of a pedigree's places.
+template <typename Value>
+class FlatTable {
+public:
+    const Value *find(uint64_t key) const
+    {
+        if (m_keys.empty())
+            return nullptr;
+        for (std::size_t slot = home(key);; slot = (slot + 1) & m_mask) {
+            if (m_keys[slot] == key)
+                return &m_values[slot];
+            if (m_keys[slot] == kEmpty)
+                return nullptr;
+        }
+    }
+
+    // The value kept for key, or value kept for it now (added tells which).
+    Value &emplace(uint64_t key, Value value, bool &added)
+    {
+        if (2 * (m_size + 1) > m_keys.size())
+            grow();
+        std::size_t slot = home(key);
+        while (m_keys[slot] != kEmpty && m_keys[slot] != key)
+            slot = (slot + 1) & m_mask;
+        added = m_keys[slot] == kEmpty;
+        if (added) {
+            ++m_size;
+            m_keys[slot] = key;
+            m_values[slot] = value;
+        }
+        return m_values[slot];
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+
+    std::size_t home(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> m_shift); }
+
+    void grow()
+    {
+        std::vector<uint64_t> keys = std::move(m_keys);
+        std::vector<Value> values = std::move(m_values);
+        const std::size_t capacity = keys.empty() ? 1024 : 2 * keys.size();
+        m_keys.assign(capacity, kEmpty);
+        m_values.assign(capacity, Value{});
+        m_mask = capacity - 1;
+        m_shift = 64 - static_cast<unsigned>(__builtin_ctzll(capacity));
+        m_size = 0;
+        bool added = false;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != kEmpty)
+                emplace(keys[i], values[i], added);
+    }
+
+    std::vector<uint64_t> m_keys;
+    std::vector<Value> m_values;
+    std::size_t m_mask = 0;
+    unsigned m_shift = 64;
+    std::size_t m_size = 0;
+};
+
 // The places of the pedigrees of the given roots (one litter's, or many at once): each animal with
 // the generations still known above it (never more than its own depth), numbered parents first, the
 // tags of one animal side by side.
@@ -76,13 +138,14 @@ class TaggedPedigree {
 public:
     TaggedPedigree(const Kennel &kennel, const std::vector<std::pair<int, int>> &roots)
     {
-        std::unordered_map<uint64_t, int> index;
+        FlatTable<int> index;
         const auto add = [&](int animal, int remaining) {
             remaining = std::min(remaining, kennel.animalDepth(animal));
-            const auto [it, added] = index.emplace(key(animal, remaining), static_cast<int>(m_nodes.size()));
+            bool added = false;
+            const int node = index.emplace(key(animal, remaining), static_cast<int>(m_nodes.size()), added);
             if (added)
                 m_nodes.push_back({animal, remaining, -1, -1});
-            return it->second;
+            return node;
         };
         for (const auto &[animal, remaining] : roots)
             if (animal != kNoDog)
@@ -382,9 +445,10 @@ private:
     }
 
     // The places reached up from the given ones, each once, highest first (parents are numbered
-    // before their offspring, so each comes after every place below it that leads to it).
+    // before their offspring, so each comes after every place below it that leads to it); the
+    // parents before floor are not followed.
     template <typename Visit>
-    void upFrom(PendingPlaces &pending, const std::vector<int> &starts, Visit visit) const
+    void upFrom(PendingPlaces &pending, const std::vector<int> &starts, Visit visit, int floor = 0) const
     {
         int top = -1;
         for (int start : starts) {
@@ -396,7 +460,7 @@ private:
         pending.take(top, [&](int place) {
             visit(place);
             for (int parent : {m_table.sire(place), m_table.dam(place)})
-                if (parent >= 0)
+                if (parent >= floor)
                     pending.add(parent);
         });
     }
@@ -415,22 +479,26 @@ private:
                     s.up[at(parent)] += 0.5 * share;
         });
         s.ownList.clear();
+        int oldestOwn = m_n;
         for (int i : s.upList) {
             const double share = s.up[at(i)];
             s.up[at(i)] = 0.0;
+            oldestOwn = std::min(oldestOwn, m_groupBegin[at(i)]);
             for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j) {
                 if (s.own[at(j)] == 0.0)
                     s.ownList.push_back(j);
                 s.own[at(j)] += within(j, i) * share;
             }
         }
+        // A place before the oldest with a part of W has none above it either: its value is 0, and
+        // the walk from the targets stops there (a target itself is always taken).
         s.downList.clear();
-        upFrom(s.pending, targets, [&](int place) { s.downList.push_back(place); });
+        upFrom(s.pending, targets, [&](int place) { s.downList.push_back(place); }, oldestOwn);
         for (auto it = s.downList.rbegin(); it != s.downList.rend(); ++it) {
             const int i = *it;
             double value = s.own[at(i)];
             for (int parent : {m_table.sire(i), m_table.dam(i)})
-                if (parent >= 0)
+                if (parent >= oldestOwn)
                     value += 0.5 * s.down[at(parent)];
             s.down[at(i)] = value;
         }
@@ -672,8 +740,9 @@ private:
             return *kept;
         const double value = coi(m_kennel.animalSire(animal), m_kennel.animalDam(animal), generations);
         // A sum cut short is no figure to keep.
+        bool added = false;
         if (!m_gaveUp)
-            m_memo.insert(key, value);
+            m_memo.emplace(key, value, added);
         return value;
     }
 
@@ -738,64 +807,10 @@ private:
         return true;
     }
 
-    // F of common ancestors by animal and generations: open addressing, grown at half full.
-    class Memo {
-    public:
-        const double *find(uint64_t key) const
-        {
-            if (m_keys.empty())
-                return nullptr;
-            for (std::size_t slot = home(key);; slot = (slot + 1) & m_mask) {
-                if (m_keys[slot] == key)
-                    return &m_values[slot];
-                if (m_keys[slot] == kEmpty)
-                    return nullptr;
-            }
-        }
-
-        void insert(uint64_t key, double value)
-        {
-            if (2 * (m_size + 1) > m_keys.size())
-                grow();
-            std::size_t slot = home(key);
-            while (m_keys[slot] != kEmpty && m_keys[slot] != key)
-                slot = (slot + 1) & m_mask;
-            if (m_keys[slot] == kEmpty)
-                ++m_size;
-            m_keys[slot] = key;
-            m_values[slot] = value;
-        }
-
-    private:
-        static constexpr uint64_t kEmpty = ~uint64_t{0};
-
-        std::size_t home(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> m_shift); }
-
-        void grow()
-        {
-            std::vector<uint64_t> keys = std::move(m_keys);
-            std::vector<double> values = std::move(m_values);
-            const std::size_t capacity = keys.empty() ? 1024 : 2 * keys.size();
-            m_keys.assign(capacity, kEmpty);
-            m_values.assign(capacity, 0.0);
-            m_mask = capacity - 1;
-            m_shift = 64 - static_cast<unsigned>(__builtin_ctzll(capacity));
-            m_size = 0;
-            for (std::size_t i = 0; i < keys.size(); ++i)
-                if (keys[i] != kEmpty)
-                    insert(keys[i], values[i]);
-        }
-
-        std::vector<uint64_t> m_keys;
-        std::vector<double> m_values;
-        std::size_t m_mask = 0;
-        unsigned m_shift = 64;
-        std::size_t m_size = 0;
-    };
 
     const Kennel &m_kennel;
     const std::vector<double> *m_full;
-    Memo m_memo;
+    FlatTable<double> m_memo;
     std::deque<Level> m_levels; // a deque, so that a level stays where it is while deeper ones are added
     std::size_t m_level = 0;
     std::size_t m_pairsLeft = 0;
