@@ -18,6 +18,16 @@
 // no text, so it reads no font configuration, loads no font and shapes nothing. Wall time, ten
 // alternating rounds under Xvfb: bare 43-52 ms, program 78-83 ms (1.6x to 1.7x); the machine's load
 // moved the bare window alone by 9 ms between rounds, more than the change.
+//
+// Where the time goes: with VELMARO_STARTUP_TRACE set to the start in CLOCK_MONOTONIC nanoseconds
+// (python3 -c 'import os,sys,time; os.environ["VELMARO_STARTUP_TRACE"]=str(time.monotonic_ns());
+// os.execv(sys.argv[1], sys.argv[1:])' build/bench/bench_window_startup_gui --child-program DIR/),
+// a child writes when each phase ended. Three rounds on a quiet machine, bare and program alike up to
+// the application made (main reached at 11-22 ms, the application made 12-14 ms later, the font
+// configuration read by then); after it the bare window takes 0.1 ms to make, 4-6 ms to show and
+// 1.5 ms to its first frame, the program 9 ms to make, 3 ms to show, 3 ms to its paint and 6.5 ms to
+// draw it: 30-46 ms against 46-55 ms in all. The program's extra is its Main page's text: fonts
+// loaded, text shaped and glyphs drawn.
 #include "BenchSupport.h"
 
 #include "platform/gui/ApplicationFonts.h"

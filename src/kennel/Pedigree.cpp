@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,45 @@ int clampGenerations(int generations) { return std::clamp(generations, 1, kMaxGe
 
 // The threads a computation over the whole kennel spreads over: the cores, at most 8.
 int workerThreads() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
+
+// Runs work(part) for every part from 0 to parts - 1: part 0 on this thread, each other on a thread
+// of its own where one can be started, else on this thread after part 0. Once every thread has ended,
+// the first exception a part threw is thrown again here; failed is called as it is caught, so that
+// parts waiting on the one that failed can stop.
+template <typename Work, typename Failed>
+void runParts(int parts, Work work, Failed failed)
+{
+    std::mutex lock;
+    std::exception_ptr failure;
+    const auto run = [&](int part) {
+        try {
+            work(part);
+        } catch (...) {
+            {
+                const std::lock_guard<std::mutex> held(lock);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+            failed();
+        }
+    };
+    std::vector<std::thread> threads;
+    int started = 1;
+    try {
+        threads.reserve(static_cast<std::size_t>(std::max(parts - 1, 0)));
+        for (; started < parts; ++started)
+            threads.emplace_back(run, started);
+    } catch (const std::exception &) {
+        // No more threads to be had (or no room to keep them): this thread takes the other parts.
+    }
+    run(0);
+    for (int part = started; part < parts; ++part)
+        run(part);
+    for (std::thread &thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const std::string &name,
                                          const std::string &registration, int generationsLeft,
@@ -389,14 +429,17 @@ private:
         std::mutex lock;
         std::condition_variable moved;
         std::size_t next = 0;
-        const auto work = [&] {
+        bool failed = false; // a thread's column threw: the others stop
+        const auto work = [&](int) {
             Scratch scratch(at(m_n));
             std::vector<int> targets;
             std::unique_lock<std::mutex> held(lock);
-            while (next < sires.size()) {
+            while (!failed && next < sires.size()) {
                 const int sigma = sires[next++];
                 const int needed = m_groupEnd[at(sigma)];
-                moved.wait(held, [&] { return wholeBelow >= needed; });
+                moved.wait(held, [&] { return failed || wholeBelow >= needed; });
+                if (failed)
+                    return;
                 held.unlock();
                 takeSire(scratch, sigma, targets);
                 held.lock();
@@ -409,12 +452,13 @@ private:
                     moved.notify_all();
             }
         };
-        std::vector<std::thread> helpers;
-        for (int t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-        work();
-        for (std::thread &helper : helpers)
-            helper.join();
+        runParts(threads, work, [&] {
+            {
+                const std::lock_guard<std::mutex> held(lock);
+                failed = true;
+            }
+            moved.notify_all();
+        });
     }
 
     double cross(int i1, int i2) const
@@ -1380,12 +1424,9 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
                 if (!done[static_cast<std::size_t>(deeper[i].first)])
                     sumLitter(places, deeper[i].first);
         };
-        std::vector<std::thread> threads;
-        for (int part = 1; part < workers; ++part)
-            threads.emplace_back(sumPart, part);
-        sumPart(0);
-        for (std::thread &thread : threads)
-            thread.join();
+        // Each part its own litters and memo, so that which litters the sum gives up on does not
+        // depend on how the threads ran.
+        runParts(workers, sumPart, [] {});
     }
 
     std::vector<std::pair<int, int>> cut;
