@@ -592,6 +592,7 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
     }
     // The places of one animal lie side by side; the pairs (sire side, dam side) of its places.
     std::vector<int> groupBegin(at(n));
+    std::vector<int> groupEnd(at(n));
     std::vector<std::size_t> pairsAt(at(n));
     std::size_t pairs = 0;
     for (int i = 0; i < n; ++i) {
@@ -600,6 +601,8 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
         if (i + 1 == n || table.animal(i + 1) != table.animal(i)) {
             const auto size = static_cast<std::size_t>(i + 1 - groupBegin[at(i)]);
             pairs += size * size;
+            for (int j = groupBegin[at(i)]; j <= i; ++j)
+                groupEnd[at(j)] = i + 1;
         }
     }
     std::vector<LineWeight> below(pairs, 0); // pairs of lines through an earlier first meeting
@@ -607,6 +610,9 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
     std::vector<std::vector<int>> reached;
     PendingPlaces pending(at(n));
     std::vector<LineWeight> meets;
+    std::vector<LineWeight> throughB(at(n), 0); // B's first meetings carried on to a place above
+    std::vector<char> onTouched(at(n), 0);
+    std::vector<int> touched;
     std::vector<std::pair<int, double>> parts;
     for (int end = n; end > 0;) {
         const int begin = groupBegin[at(end - 1)];
@@ -657,25 +663,39 @@ std::vector<std::pair<int, double>> firstMeetingParts(const TaggedPedigree &tabl
                     }
             });
         }
-        for (int i = 0; i < size; ++i)
-            for (int k = 0; k < size; ++k) {
+        // For each place k of B, the first meetings in B's places (i, k) times the lines from each
+        // place i on to a place v above are summed over i first, then paired with the lines from k
+        // to every place w of v's animal: the same whole numbers as pair by pair, a factor of B's
+        // places quicker.
+        for (int k = 0; k < size; ++k) {
+            touched.clear();
+            for (int i = 0; i < size; ++i) {
                 const LineWeight m = meets[static_cast<std::size_t>(i * size + k)];
                 if (m == 0)
                     continue;
-                const std::vector<uint64_t> &qk = up[static_cast<std::size_t>(k)];
+                const std::vector<uint64_t> &qi = up[static_cast<std::size_t>(i)];
                 for (int v : reached[static_cast<std::size_t>(i)]) {
                     if (v >= begin || fromSire[at(v)] == 0)
                         continue;
-                    const LineWeight mv = m * up[static_cast<std::size_t>(i)][at(v)];
-                    const int a = groupBegin[at(v)];
-                    int b = a;
-                    while (b < n && table.animal(b) == table.animal(a))
-                        ++b;
-                    for (int w = a; w < b; ++w)
-                        if (qk[at(w)] != 0 && fromDam[at(w)] != 0)
-                            below[pairsAt[at(a)] + static_cast<std::size_t>((v - a) * (b - a) + (w - a))] += mv * qk[at(w)];
+                    if (!onTouched[at(v)]) {
+                        onTouched[at(v)] = 1;
+                        touched.push_back(v);
+                    }
+                    throughB[at(v)] += m * qi[at(v)];
                 }
             }
+            const std::vector<uint64_t> &qk = up[static_cast<std::size_t>(k)];
+            for (int v : touched) {
+                const LineWeight mv = throughB[at(v)];
+                throughB[at(v)] = 0;
+                onTouched[at(v)] = 0;
+                const int a = groupBegin[at(v)];
+                const int b = groupEnd[at(v)];
+                for (int w = a; w < b; ++w)
+                    if (qk[at(w)] != 0 && fromDam[at(w)] != 0)
+                        below[pairsAt[at(a)] + static_cast<std::size_t>((v - a) * (b - a) + (w - a))] += mv * qk[at(w)];
+            }
+        }
         for (int i = 0; i < size; ++i)
             for (int v : reached[static_cast<std::size_t>(i)])
                 up[static_cast<std::size_t>(i)][at(v)] = 0;
