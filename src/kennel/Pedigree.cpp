@@ -348,9 +348,9 @@ public:
         for (int sigma = 0; sigma < m_n; ++sigma)
             if (m_firstChild[at(sigma)] >= 0)
                 sires.push_back(sigma);
-        if (threads > 1 && m_n >= kPlacesForThreads && sires.size() > 1)
+        if (threads > 1 && m_n >= kPlacesForThreads && sires.size() > 1) {
             takeOnThreads(sires, threads);
-        else {
+        } else {
             Scratch scratch(n);
             std::vector<int> targets;
             for (int sigma : sires)
