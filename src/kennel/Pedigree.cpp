@@ -15,6 +15,7 @@
 #include "kennel/Pedigree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -333,6 +334,8 @@ public:
             }
         }
         m_cross.assign(cross, 0.0);
+        m_within.assign(cross, 0.0);
+        m_withinState = std::make_unique<std::atomic<uint8_t>[]>(n);
         m_f.assign(n, 0.0);
         // The offspring places of each sire place whose dam is known.
         m_firstChild.assign(n, -1);
@@ -468,6 +471,26 @@ private:
         return m_cross[m_crossAt[at(i1)] + static_cast<std::size_t>((i1 - begin) * size + (i2 - begin))];
     }
 
+    // W of every pair of places of the animal whose places begin at begin, worked out once: by the
+    // time a column reaches a place its animal's W is whole (the F it reads are of its places and
+    // their parents, all written by columns of older sire places) and stays so. Nothing while
+    // another thread is working it out (the caller then works out what it needs itself).
+    const double *withinBlock(int begin, int size) const
+    {
+        std::atomic<uint8_t> &state = m_withinState[at(begin)];
+        uint8_t seen = state.load(std::memory_order_acquire);
+        double *const block = &m_within[m_crossAt[at(begin)]];
+        if (seen == kWithinKept)
+            return block;
+        if (seen != kWithinNone || !state.compare_exchange_strong(seen, kWithinBeingKept, std::memory_order_acquire))
+            return nullptr;
+        for (int j = 0; j < size; ++j)
+            for (int i = 0; i < size; ++i)
+                block[j * size + i] = within(begin + j, begin + i);
+        state.store(kWithinKept, std::memory_order_release);
+        return block;
+    }
+
     // W of two places of one animal.
     double within(int i1, int i2) const
     {
@@ -527,11 +550,14 @@ private:
         for (int i : s.upList) {
             const double share = s.up[at(i)];
             s.up[at(i)] = 0.0;
-            oldestOwn = std::min(oldestOwn, m_groupBegin[at(i)]);
-            for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j) {
+            const int begin = m_groupBegin[at(i)];
+            const int size = m_groupEnd[at(i)] - begin;
+            oldestOwn = std::min(oldestOwn, begin);
+            const double *const block = withinBlock(begin, size);
+            for (int j = begin; j < begin + size; ++j) {
                 if (s.own[at(j)] == 0.0)
                     s.ownList.push_back(j);
-                s.own[at(j)] += within(j, i) * share;
+                s.own[at(j)] += (block ? block[(j - begin) * size + (i - begin)] : within(j, i)) * share;
             }
         }
         // A place before the oldest with a part of W has none above it either: its value is 0, and
@@ -557,6 +583,11 @@ private:
     std::vector<std::size_t> m_crossAt;
     std::vector<double> m_cross; // the kinship of the sire place of one tag and the dam place of another
     std::vector<double> m_f;
+    static constexpr uint8_t kWithinNone = 0;
+    static constexpr uint8_t kWithinBeingKept = 1;
+    static constexpr uint8_t kWithinKept = 2;
+    mutable std::vector<double> m_within; // W of the pairs of places of one animal, laid out as m_cross
+    std::unique_ptr<std::atomic<uint8_t>[]> m_withinState; // of each animal's W, at its first place
     std::vector<int> m_firstChild;
     std::vector<int> m_nextChild;
     std::unique_ptr<Scratch> m_scratch; // for kinship()
