@@ -347,17 +347,23 @@ public:
             m_nextChild[at(i)] = m_firstChild[at(sire)];
             m_firstChild[at(sire)] = i;
         }
+        // The sire places, those of one animal side by side (smallest tag first), and where each
+        // animal's begin.
         std::vector<int> sires;
+        std::vector<std::size_t> animalsAt;
         for (int sigma = 0; sigma < m_n; ++sigma)
-            if (m_firstChild[at(sigma)] >= 0)
+            if (m_firstChild[at(sigma)] >= 0) {
+                if (sires.empty() || m_groupBegin[at(sires.back())] != m_groupBegin[at(sigma)])
+                    animalsAt.push_back(sires.size());
                 sires.push_back(sigma);
-        if (threads > 1 && m_n >= kPlacesForThreads && sires.size() > 1) {
-            takeOnThreads(sires, threads);
+            }
+        animalsAt.push_back(sires.size());
+        if (threads > 1 && m_n >= kPlacesForThreads && animalsAt.size() > 2) {
+            takeOnThreads(sires, animalsAt, threads);
         } else {
             Scratch scratch(n);
-            std::vector<int> targets;
-            for (int sigma : sires)
-                takeSire(scratch, sigma, targets);
+            for (std::size_t a = 0; a + 1 < animalsAt.size(); ++a)
+                takeSireAnimal(scratch, &sires[animalsAt[a]], &sires[0] + animalsAt[a + 1]);
         }
         m_firstChild = {};
         m_nextChild = {};
@@ -393,18 +399,23 @@ private:
         std::vector<int> upList;
         std::vector<int> ownList;
         std::vector<int> downList;
+        std::vector<int> targets;
     };
 
-    // The column of a sire place at the dam places of its offspring's places and of the other tags
-    // of those offspring, and what it gives them: the offspring's F and the cross terms of their tags.
-    void takeSire(Scratch &scratch, int sigma, std::vector<int> &targets)
+    // The dam places of the offspring places of a sire place and of the other tags of those
+    // offspring: where its column is wanted.
+    void addTargets(int sigma, std::vector<int> &targets) const
     {
-        targets.clear();
         for (int i = m_firstChild[at(sigma)]; i >= 0; i = m_nextChild[at(i)])
             for (int j = m_groupBegin[at(i)]; j < m_groupEnd[at(i)]; ++j)
                 if (m_table.dam(j) >= 0)
                     targets.push_back(m_table.dam(j));
-        column(scratch, sigma, targets);
+    }
+
+    // What the column of a sire place gives its offspring places: their F and the cross terms of
+    // their tags.
+    void writeOffspring(const Scratch &scratch, int sigma)
+    {
         for (int i = m_firstChild[at(sigma)]; i >= 0; i = m_nextChild[at(i)]) {
             const int begin = m_groupBegin[at(i)];
             const int size = m_groupEnd[at(i)] - begin;
@@ -416,12 +427,36 @@ private:
         }
     }
 
+    // The columns of the sire places of one animal (first to last, smallest tag first), sharing one
+    // walk from all their targets: the walk stops below the oldest place W gives a part to in the
+    // column of the largest tag, which reaches every animal the others reach. Each column's values are
+    // then the same as on a walk of its own: a place below its own oldest such place comes out 0.
+    void takeSireAnimal(Scratch &s, const int *first, const int *last)
+    {
+        s.targets.clear();
+        for (const int *sigma = first; sigma != last; ++sigma)
+            addTargets(*sigma, s.targets);
+        int floor = -1;
+        for (const int *sigma = last; sigma-- != first;) {
+            const int oldest = ownFrom(s, *sigma);
+            if (floor < 0 || oldest < floor) {
+                // The first column, or (never seen) one reaching further than the largest tag's: the
+                // walk is taken again for it.
+                floor = oldest;
+                walkFrom(s, s.targets, floor);
+            }
+            downOver(s, floor);
+            clearOwn(s);
+            writeOffspring(s, *sigma);
+        }
+    }
+
     // The sire places taken in their order by several threads. A column reads the F and cross terms
     // of its sire place's ancestors and of the other tags of its animal only (in W), all of them
     // places before the end of its animal's places; each place's are written by the column of its
     // sire place, which comes earlier. So a column waits until every place before that end has been
     // written (those without both parents never are), and the figures are those of one thread.
-    void takeOnThreads(const std::vector<int> &sires, int threads)
+    void takeOnThreads(const std::vector<int> &sires, const std::vector<std::size_t> &animalsAt, int threads)
     {
         std::vector<char> written(at(m_n), 0);
         for (int i = 0; i < m_n; ++i)
@@ -435,19 +470,21 @@ private:
         bool failed = false; // a thread's column threw: the others stop
         const auto work = [&](int) {
             Scratch scratch(at(m_n));
-            std::vector<int> targets;
             std::unique_lock<std::mutex> held(lock);
-            while (!failed && next < sires.size()) {
-                const int sigma = sires[next++];
-                const int needed = m_groupEnd[at(sigma)];
+            while (!failed && next + 1 < animalsAt.size()) {
+                const int *const first = &sires[animalsAt[next]];
+                const int *const last = &sires[0] + animalsAt[next + 1];
+                ++next;
+                const int needed = m_groupEnd[at(*first)];
                 moved.wait(held, [&] { return failed || wholeBelow >= needed; });
                 if (failed)
                     return;
                 held.unlock();
-                takeSire(scratch, sigma, targets);
+                takeSireAnimal(scratch, first, last);
                 held.lock();
-                for (int i = m_firstChild[at(sigma)]; i >= 0; i = m_nextChild[at(i)])
-                    written[at(i)] = 1;
+                for (const int *sigma = first; sigma != last; ++sigma)
+                    for (int i = m_firstChild[at(*sigma)]; i >= 0; i = m_nextChild[at(i)])
+                        written[at(i)] = 1;
                 const int before = wholeBelow;
                 while (wholeBelow < m_n && written[at(wholeBelow)])
                     ++wholeBelow;
@@ -536,6 +573,16 @@ private:
     // (L' e), the blocks of W of their animals, and the places above the targets (L).
     void column(Scratch &s, int sigma, const std::vector<int> &targets) const
     {
+        const int floor = ownFrom(s, sigma);
+        walkFrom(s, targets, floor);
+        downOver(s, floor);
+        clearOwn(s);
+    }
+
+    // The places above sigma with their share of it (L' e) and W of their animals (own); gives the
+    // oldest place with a part of W, below which nothing of the column can be.
+    int ownFrom(Scratch &s, int sigma) const
+    {
         s.upList.clear();
         s.up[at(sigma)] = 1.0;
         upFrom(s.pending, {sigma}, [&](int place) {
@@ -560,18 +607,31 @@ private:
                 s.own[at(j)] += (block ? block[(j - begin) * size + (i - begin)] : within(j, i)) * share;
             }
         }
-        // A place before the oldest with a part of W has none above it either: its value is 0, and
-        // the walk from the targets stops there (a target itself is always taken).
+        return oldestOwn;
+    }
+
+    // The places above the targets (the targets themselves always), not below floor, into downList.
+    void walkFrom(Scratch &s, const std::vector<int> &targets, int floor) const
+    {
         s.downList.clear();
-        upFrom(s.pending, targets, [&](int place) { s.downList.push_back(place); }, oldestOwn);
+        upFrom(s.pending, targets, [&](int place) { s.downList.push_back(place); }, floor);
+    }
+
+    // The column's values on downList (L), parents first; a parent below floor adds nothing.
+    void downOver(Scratch &s, int floor) const
+    {
         for (auto it = s.downList.rbegin(); it != s.downList.rend(); ++it) {
             const int i = *it;
             double value = s.own[at(i)];
             for (int parent : {m_table.sire(i), m_table.dam(i)})
-                if (parent >= oldestOwn)
+                if (parent >= floor)
                     value += 0.5 * s.down[at(parent)];
             s.down[at(i)] = value;
         }
+    }
+
+    static void clearOwn(Scratch &s)
+    {
         for (int j : s.ownList)
             s.own[at(j)] = 0.0;
     }
