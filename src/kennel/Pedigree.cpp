@@ -391,7 +391,10 @@ private:
 
     // What one column works in: a thread's own.
     struct Scratch {
-        explicit Scratch(std::size_t places) : up(places, 0.0), own(places, 0.0), down(places, 0.0), pending(places) {}
+        explicit Scratch(std::size_t places)
+            : up(places, 0.0), own(places, 0.0), down(places, 0.0), pending(places), positionOf(places, -1)
+        {
+        }
         std::vector<double> up;
         std::vector<double> own;
         std::vector<double> down;
@@ -400,6 +403,13 @@ private:
         std::vector<int> ownList;
         std::vector<int> downList;
         std::vector<int> targets;
+        // For the walk of downList: the positions in it of each entry's sire and dam place (the
+        // entry one past the end, always 0, for none or one below the walk's floor), and the
+        // column's values by position.
+        std::vector<int> sireAt;
+        std::vector<int> damAt;
+        std::vector<double> downAt;
+        std::vector<int> positionOf;
     };
 
     // The dam places of the offspring places of a sire place and of the other tags of those
@@ -445,7 +455,7 @@ private:
                 floor = oldest;
                 walkFrom(s, s.targets, floor);
             }
-            downOver(s, floor);
+            downOver(s);
             clearOwn(s);
             writeOffspring(s, *sigma);
         }
@@ -575,7 +585,7 @@ private:
     {
         const int floor = ownFrom(s, sigma);
         walkFrom(s, targets, floor);
-        downOver(s, floor);
+        downOver(s);
         clearOwn(s);
     }
 
@@ -610,22 +620,37 @@ private:
         return oldestOwn;
     }
 
-    // The places above the targets (the targets themselves always), not below floor, into downList.
+    // The places above the targets (the targets themselves always), not below floor, into downList,
+    // with the positions of their parents in it.
     void walkFrom(Scratch &s, const std::vector<int> &targets, int floor) const
     {
         s.downList.clear();
         upFrom(s.pending, targets, [&](int place) { s.downList.push_back(place); }, floor);
+        const auto count = static_cast<int>(s.downList.size());
+        for (int k = 0; k < count; ++k)
+            s.positionOf[at(s.downList[at(k)])] = k;
+        s.sireAt.resize(at(count));
+        s.damAt.resize(at(count));
+        for (int k = 0; k < count; ++k) {
+            const int i = s.downList[at(k)];
+            const int sire = m_table.sire(i);
+            const int dam = m_table.dam(i);
+            s.sireAt[at(k)] = sire >= floor ? s.positionOf[at(sire)] : count;
+            s.damAt[at(k)] = dam >= floor ? s.positionOf[at(dam)] : count;
+        }
+        for (int place : s.downList)
+            s.positionOf[at(place)] = -1;
+        s.downAt.assign(at(count) + 1, 0.0);
     }
 
-    // The column's values on downList (L), parents first; a parent below floor adds nothing.
-    void downOver(Scratch &s, int floor) const
+    // The column's values on downList (L), parents first (later in the list); a parent below the
+    // walk's floor adds nothing (its value there is 0).
+    void downOver(Scratch &s) const
     {
-        for (auto it = s.downList.rbegin(); it != s.downList.rend(); ++it) {
-            const int i = *it;
-            double value = s.own[at(i)];
-            for (int parent : {m_table.sire(i), m_table.dam(i)})
-                if (parent >= floor)
-                    value += 0.5 * s.down[at(parent)];
+        for (std::size_t k = s.downList.size(); k-- > 0;) {
+            const int i = s.downList[k];
+            const double value = s.own[at(i)] + 0.5 * s.downAt[at(s.sireAt[k])] + 0.5 * s.downAt[at(s.damAt[k])];
+            s.downAt[k] = value;
             s.down[at(i)] = value;
         }
     }
