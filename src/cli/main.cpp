@@ -3,6 +3,8 @@
 #include "platform/BuildInfo.h"
 
 #include <cstring>
+#include <exception>
+#include <new>
 #include <iostream>
 
 namespace {
@@ -19,17 +21,9 @@ constexpr const char *kUsage =
     "       velmaro-cli litter DIR SIRE DAM --born DATE --pup NAME:SEX[:COLOR]... [--cache CACHEDIR]\n"
     "       velmaro-cli --help | --version\n";
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(const std::string &command, const velmaro::cli::Arguments &args)
 {
     using namespace velmaro::cli;
-    if (argc < 2) {
-        std::cerr << kUsage;
-        return kExitUsage;
-    }
-    const std::string command = argv[1];
-    const Arguments args(argv + 2, argv + argc);
     if (command == "show")
         return runShow(args);
     if (command == "write")
@@ -56,4 +50,29 @@ int main(int argc, char **argv)
     }
     std::cerr << "velmaro-cli: unknown command '" << command << "'\n" << kUsage;
     return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace velmaro::cli;
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return kExitUsage;
+    }
+    const std::string command = argv[1];
+    // A command that runs out of memory (a huge kennel under a tight limit) ends with a word and a
+    // failure, as any other that cannot finish, instead of an abort.
+    try {
+        const Arguments args(argv + 2, argv + argc);
+        return run(command, args);
+    } catch (const std::bad_alloc &) {
+        std::cout.flush();
+        std::cerr << "velmaro-cli " << command << ": out of memory\n";
+    } catch (const std::exception &error) {
+        std::cout.flush();
+        std::cerr << "velmaro-cli " << command << ": " << error.what() << '\n';
+    }
+    return kExitFailed;
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iterator>
 #include <mutex>
@@ -415,25 +416,46 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
     // The folder is listed on this thread and on the cache's reader once the cache is read.
     RecordFileLister lister(folder);
     scan.folderReadable = lister.readable();
+    // What a thread of the scan throws (out of memory) is thrown again here once it has ended, so the
+    // caller gets no scan rather than a part of one, and the program is not ended by it.
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    const auto keepFailure = [&] {
+        const std::lock_guard<std::mutex> held(failureMutex);
+        if (!failure)
+            failure = std::current_exception();
+        failed = true;
+    };
     std::thread helper;
     if (options.threads != 1) {
         try {
             helper = std::thread([&] {
-                if (!cachePath.empty())
-                    readCache();
-                if (scan.folderReadable)
-                    lister.work();
+                try {
+                    if (!cachePath.empty())
+                        readCache();
+                    if (scan.folderReadable)
+                        lister.work();
+                } catch (...) {
+                    keepFailure();
+                }
             });
         } catch (const std::system_error &) {
             // No thread to be had: this one reads the cache too.
         }
     }
-    if (!helper.joinable() && !cachePath.empty())
-        readCache();
-    if (scan.folderReadable)
-        lister.work();
+    try {
+        if (!helper.joinable() && !cachePath.empty())
+            readCache();
+        if (scan.folderReadable)
+            lister.work();
+    } catch (...) {
+        keepFailure();
+    }
     if (helper.joinable())
         helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
     if (!scan.folderReadable)
         return scan;
     std::vector<FoundFile> files = lister.files(&scan.unreadableFolders);
@@ -481,7 +503,7 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (;;) {
-            if (options.cancel && options.cancel->load())
+            if ((options.cancel && options.cancel->load()) || failed)
                 return;
             const std::size_t n = next.fetch_add(1);
             if (n >= toRead.size())
@@ -503,16 +525,25 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
     };
     unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, toRead.size()));
-    if (threads <= 1) {
-        work();
-    } else {
-        std::vector<std::thread> pool;
+    const auto workKeepingFailure = [&] {
+        try {
+            work();
+        } catch (...) {
+            keepFailure();
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
         for (unsigned t = 1; t < threads; ++t)
-            pool.emplace_back(work);
-        work();
-        for (std::thread &thread : pool)
-            thread.join();
+            pool.emplace_back(workKeepingFailure);
+    } catch (const std::system_error &) {
+        // No more threads to be had: the ones there are read the rest.
     }
+    workKeepingFailure();
+    for (std::thread &thread : pool)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
 
     if (options.cancel && options.cancel->load()) {
         bool allRead = true;

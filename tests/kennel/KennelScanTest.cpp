@@ -192,6 +192,22 @@ TEST(KennelScan, AFailureWhileReadingOneFileEndsNeitherTheScanNorTheProgram)
     EXPECT_EQ(again.dogs[2].record.Name, "c");
 }
 
+// Running out of memory on a scanning thread outside the reading of a file (here: in the progress
+// report) reaches the caller once every thread has stopped, instead of ending the program.
+TEST(KennelScan, OutOfMemoryOnAScanningThreadReachesTheCaller)
+{
+    TempFolder dir;
+    for (int i = 0; i < 40; ++i)
+        save(dir.file("k/dog" + std::to_string(100 + i) + ".dg4"), recordOf("Dog " + std::to_string(i), "R" + std::to_string(i)));
+    KennelScanOptions options;
+    options.threads = 4;
+    options.progress = [](std::size_t done, std::size_t) {
+        if (done == 10)
+            throw std::bad_alloc();
+    };
+    EXPECT_THROW(scanKennel(dir.file("k"), options), std::bad_alloc);
+}
+
 TEST(KennelScan, ChangeThatKeepsSizeAndModificationTimeIsSeen)
 {
     TempFolder dir;
