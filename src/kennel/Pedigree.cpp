@@ -15,9 +15,7 @@
 #include "kennel/Pedigree.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -38,10 +36,9 @@ int workerThreads() { return static_cast<int>(std::clamp(std::thread::hardware_c
 
 // Runs work(part) for every part from 0 to parts - 1: part 0 on this thread, each other on a thread
 // of its own where one can be started, else on this thread after part 0. Once every thread has ended,
-// the first exception a part threw is thrown again here; failed is called as it is caught, so that
-// parts waiting on the one that failed can stop.
-template <typename Work, typename Failed>
-void runParts(int parts, Work work, Failed failed)
+// the first exception a part threw (out of memory) is thrown again here.
+template <typename Work>
+void runParts(int parts, Work work)
 {
     std::mutex lock;
     std::exception_ptr failure;
@@ -49,12 +46,9 @@ void runParts(int parts, Work work, Failed failed)
         try {
             work(part);
         } catch (...) {
-            {
-                const std::lock_guard<std::mutex> held(lock);
-                if (!failure)
-                    failure = std::current_exception();
-            }
-            failed();
+            const std::lock_guard<std::mutex> held(lock);
+            if (!failure)
+                failure = std::current_exception();
         }
     };
     std::vector<std::thread> threads;
@@ -312,9 +306,7 @@ private:
 // (their F, and the cross terms of two tags of one animal). Work: (sire places) x (places).
 class TaggedColleau {
 public:
-    // The columns are spread over up to threads threads (one for a small pedigree); the figures do
-    // not depend on how many.
-    explicit TaggedColleau(const TaggedPedigree &table, int threads = 1) : m_table(table), m_n(table.count())
+    explicit TaggedColleau(const TaggedPedigree &table) : m_table(table), m_n(table.count())
     {
         const auto n = static_cast<std::size_t>(m_n);
         m_groupBegin.resize(n);
@@ -335,7 +327,7 @@ public:
         }
         m_cross.assign(cross, 0.0);
         m_within.assign(cross, 0.0);
-        m_withinState = std::make_unique<std::atomic<uint8_t>[]>(n);
+        m_withinKept.assign(n, 0);
         m_f.assign(n, 0.0);
         // The offspring places of each sire place whose dam is known.
         m_firstChild.assign(n, -1);
@@ -358,13 +350,12 @@ public:
                 sires.push_back(sigma);
             }
         animalsAt.push_back(sires.size());
-        if (threads > 1 && m_n >= kPlacesForThreads && animalsAt.size() > 2) {
-            takeOnThreads(sires, animalsAt, threads);
-        } else {
-            Scratch scratch(n);
-            for (std::size_t a = 0; a + 1 < animalsAt.size(); ++a)
-                takeSireAnimal(scratch, &sires[animalsAt[a]], &sires[0] + animalsAt[a + 1]);
-        }
+        // Oldest first: each animal's columns read only what the columns of older sire places wrote.
+        // (Spread over threads, the columns waited on each other so often that they took longer than
+        // on one.)
+        Scratch scratch(n);
+        for (std::size_t a = 0; a + 1 < animalsAt.size(); ++a)
+            takeSireAnimal(scratch, &sires[animalsAt[a]], &sires[0] + animalsAt[a + 1]);
         m_firstChild = {};
         m_nextChild = {};
     }
@@ -384,9 +375,6 @@ public:
     }
 
 private:
-    // Below this many places the columns are taken on the calling thread alone.
-    static constexpr int kPlacesForThreads = 4096;
-
     static std::size_t at(int place) { return static_cast<std::size_t>(place); }
 
     // What one column works in: a thread's own.
@@ -461,56 +449,6 @@ private:
         }
     }
 
-    // The sire places taken in their order by several threads. A column reads the F and cross terms
-    // of its sire place's ancestors and of the other tags of its animal only (in W), all of them
-    // places before the end of its animal's places; each place's are written by the column of its
-    // sire place, which comes earlier. So a column waits until every place before that end has been
-    // written (those without both parents never are), and the figures are those of one thread.
-    void takeOnThreads(const std::vector<int> &sires, const std::vector<std::size_t> &animalsAt, int threads)
-    {
-        std::vector<char> written(at(m_n), 0);
-        for (int i = 0; i < m_n; ++i)
-            written[at(i)] = m_table.sire(i) < 0 || m_table.dam(i) < 0;
-        int wholeBelow = 0; // every place before it has been written
-        while (wholeBelow < m_n && written[at(wholeBelow)])
-            ++wholeBelow;
-        std::mutex lock;
-        std::condition_variable moved;
-        std::size_t next = 0;
-        bool failed = false; // a thread's column threw: the others stop
-        const auto work = [&](int) {
-            Scratch scratch(at(m_n));
-            std::unique_lock<std::mutex> held(lock);
-            while (!failed && next + 1 < animalsAt.size()) {
-                const int *const first = &sires[animalsAt[next]];
-                const int *const last = &sires[0] + animalsAt[next + 1];
-                ++next;
-                const int needed = m_groupEnd[at(*first)];
-                moved.wait(held, [&] { return failed || wholeBelow >= needed; });
-                if (failed)
-                    return;
-                held.unlock();
-                takeSireAnimal(scratch, first, last);
-                held.lock();
-                for (const int *sigma = first; sigma != last; ++sigma)
-                    for (int i = m_firstChild[at(*sigma)]; i >= 0; i = m_nextChild[at(i)])
-                        written[at(i)] = 1;
-                const int before = wholeBelow;
-                while (wholeBelow < m_n && written[at(wholeBelow)])
-                    ++wholeBelow;
-                if (wholeBelow != before)
-                    moved.notify_all();
-            }
-        };
-        runParts(threads, work, [&] {
-            {
-                const std::lock_guard<std::mutex> held(lock);
-                failed = true;
-            }
-            moved.notify_all();
-        });
-    }
-
     double cross(int i1, int i2) const
     {
         const int begin = m_groupBegin[at(i1)];
@@ -520,21 +458,16 @@ private:
 
     // W of every pair of places of the animal whose places begin at begin, worked out once: by the
     // time a column reaches a place its animal's W is whole (the F it reads are of its places and
-    // their parents, all written by columns of older sire places) and stays so. Nothing while
-    // another thread is working it out (the caller then works out what it needs itself).
+    // their parents, all written by columns of older sire places) and stays so.
     const double *withinBlock(int begin, int size) const
     {
-        std::atomic<uint8_t> &state = m_withinState[at(begin)];
-        uint8_t seen = state.load(std::memory_order_acquire);
         double *const block = &m_within[m_crossAt[at(begin)]];
-        if (seen == kWithinKept)
-            return block;
-        if (seen != kWithinNone || !state.compare_exchange_strong(seen, kWithinBeingKept, std::memory_order_acquire))
-            return nullptr;
-        for (int j = 0; j < size; ++j)
-            for (int i = 0; i < size; ++i)
-                block[j * size + i] = within(begin + j, begin + i);
-        state.store(kWithinKept, std::memory_order_release);
+        if (!m_withinKept[at(begin)]) {
+            for (int j = 0; j < size; ++j)
+                for (int i = 0; i < size; ++i)
+                    block[j * size + i] = within(begin + j, begin + i);
+            m_withinKept[at(begin)] = 1;
+        }
         return block;
     }
 
@@ -614,7 +547,7 @@ private:
             for (int j = begin; j < begin + size; ++j) {
                 if (s.own[at(j)] == 0.0)
                     s.ownList.push_back(j);
-                s.own[at(j)] += (block ? block[(j - begin) * size + (i - begin)] : within(j, i)) * share;
+                s.own[at(j)] += block[(j - begin) * size + (i - begin)] * share;
             }
         }
         return oldestOwn;
@@ -668,11 +601,8 @@ private:
     std::vector<std::size_t> m_crossAt;
     std::vector<double> m_cross; // the kinship of the sire place of one tag and the dam place of another
     std::vector<double> m_f;
-    static constexpr uint8_t kWithinNone = 0;
-    static constexpr uint8_t kWithinBeingKept = 1;
-    static constexpr uint8_t kWithinKept = 2;
     mutable std::vector<double> m_within; // W of the pairs of places of one animal, laid out as m_cross
-    std::unique_ptr<std::atomic<uint8_t>[]> m_withinState; // of each animal's W, at its first place
+    mutable std::vector<char> m_withinKept; // whether an animal's W is in m_within, at its first place
     std::vector<int> m_firstChild;
     std::vector<int> m_nextChild;
     std::unique_ptr<Scratch> m_scratch; // for kinship()
@@ -1320,7 +1250,7 @@ Inbreeding testMating(const Kennel &kennel, int sire, int dam, int generations)
     // in the form L W L', and the parts by first meetings on the places of the pedigree.
     generations = std::min(generations, kMaxGenerations);
     const TaggedPedigree table(kennel, {{sire, generations - 1}, {dam, generations - 1}});
-    TaggedColleau kinship(table, workerThreads());
+    TaggedColleau kinship(table);
     result.coi = kinship.kinship(table.root(0), table.root(1));
     for (const auto &[animal, part] : firstMeetingParts(table, generations - 1, kinship))
         fillAncestor(animal, part);
@@ -1562,7 +1492,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
         };
         // Each part its own litters and memo, so that which litters the sum gives up on does not
         // depend on how the threads ran.
-        runParts(workers, sumPart, [] {});
+        runParts(workers, sumPart);
     }
 
     std::vector<std::pair<int, int>> cut;
@@ -1571,7 +1501,7 @@ std::vector<DogCoi> coiOfEveryDog(const Kennel &kennel, int generations)
             cut.emplace_back(dog, generationsCut);
     if (!cut.empty()) {
         const TaggedPedigree table(kennel, cut);
-        const TaggedColleau kinship(table, workerThreads());
+        const TaggedColleau kinship(table);
         for (std::size_t i = 0; i < cut.size(); ++i)
             result[static_cast<std::size_t>(cut[i].first)].coi = kinship.inbreeding(table.root(i));
     }

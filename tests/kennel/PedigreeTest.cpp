@@ -549,10 +549,9 @@ TEST(CutCoi, DeepRandomKennelsAgreeWithTheTaggedRecursion)
     }
 }
 
-// A kennel big enough that the kinship on its places is spread over threads, each column waiting
-// for the figures of the places it reads: every dog as the recursion gives it, whatever the order
-// the threads took the columns in.
-TEST(CutCoi, BigDeepKennelEveryDogOnThreadsAgreesWithTheTaggedRecursion)
+// A deep kennel of eight dogs a generation, where every sire animal has many places whose columns
+// share one walk and each animal's W is kept once: every dog as the recursion gives it.
+TEST(CutCoi, BigDeepKennelEveryDogAgreesWithTheTaggedRecursion)
 {
     std::vector<std::string> order;
     const Parents pedigree = deepRandomPedigree(11, order, 8, 160);
