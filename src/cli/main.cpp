@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <exception>
-#include <new>
 #include <iostream>
+#include <new>
 
 namespace {
 

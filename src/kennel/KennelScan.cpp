@@ -5,6 +5,7 @@
 #include "kennel/CacheBytes.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
+#include "platform/ThreadParts.h"
 #include "record/RecordFields.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <system_error>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -413,49 +413,18 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
         if (!readPrivateFile(cachePath, bytes) || !parseKennelCache(bytes, cached))
             cached.clear();
     };
-    // The folder is listed on this thread and on the cache's reader once the cache is read.
     RecordFileLister lister(folder);
     scan.folderReadable = lister.readable();
-    // What a thread of the scan throws (out of memory) is thrown again here once it has ended, so the
-    // caller gets no scan rather than a part of one, and the program is not ended by it.
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    std::atomic<bool> failed{false};
-    const auto keepFailure = [&] {
-        const std::lock_guard<std::mutex> held(failureMutex);
-        if (!failure)
-            failure = std::current_exception();
-        failed = true;
-    };
-    std::thread helper;
-    if (options.threads != 1) {
-        try {
-            helper = std::thread([&] {
-                try {
-                    if (!cachePath.empty())
-                        readCache();
-                    if (scan.folderReadable)
-                        lister.work();
-                } catch (...) {
-                    keepFailure();
-                }
-            });
-        } catch (const std::system_error &) {
-            // No thread to be had: this one reads the cache too.
-        }
-    }
-    try {
-        if (!helper.joinable() && !cachePath.empty())
+    // The cache is read on a second thread while this one lists the folder (without a second
+    // thread, this one reads the cache after listing). What a thread throws (out of memory) is
+    // thrown again here once both have ended: the caller gets no scan rather than a part of one.
+    const int parts = options.threads != 1 ? 2 : 1;
+    runParts(parts, [&](int part) {
+        if (part == parts - 1 && !cachePath.empty())
             readCache();
         if (scan.folderReadable)
             lister.work();
-    } catch (...) {
-        keepFailure();
-    }
-    if (helper.joinable())
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    });
     if (!scan.folderReadable)
         return scan;
     std::vector<FoundFile> files = lister.files(&scan.unreadableFolders);
@@ -501,7 +470,8 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
     }
     std::vector<char> read(files.size(), 0);
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    std::atomic<bool> failed{false}; // a thread ran out of memory: the others stop
+    const auto work = [&](int) {
         for (;;) {
             if ((options.cancel && options.cancel->load()) || failed)
                 return;
@@ -525,25 +495,7 @@ KennelScan scanKennel(const std::string &folder, const KennelScanOptions &option
     };
     unsigned threads = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, toRead.size()));
-    const auto workKeepingFailure = [&] {
-        try {
-            work();
-        } catch (...) {
-            keepFailure();
-        }
-    };
-    std::vector<std::thread> pool;
-    try {
-        for (unsigned t = 1; t < threads; ++t)
-            pool.emplace_back(workKeepingFailure);
-    } catch (const std::system_error &) {
-        // No more threads to be had: the ones there are read the rest.
-    }
-    workKeepingFailure();
-    for (std::thread &thread : pool)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    runParts(static_cast<int>(std::max(threads, 1u)), work, [&failed] { failed = true; });
 
     if (options.cancel && options.cancel->load()) {
         bool allRead = true;

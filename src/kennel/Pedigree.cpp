@@ -13,14 +13,13 @@
 // over the places of the pedigree, which gives the common ancestors' parts directly; over every
 // generation, Colleau's indirect method on the animals gives every animal's F at once.
 #include "kennel/Pedigree.h"
+#include "platform/ThreadParts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -33,41 +32,6 @@ int clampGenerations(int generations) { return std::clamp(generations, 1, kMaxGe
 
 // The threads a computation over the whole kennel spreads over: the cores, at most 8.
 int workerThreads() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)); }
-
-// Runs work(part) for every part from 0 to parts - 1: part 0 on this thread, each other on a thread
-// of its own where one can be started, else on this thread after part 0. Once every thread has ended,
-// the first exception a part threw (out of memory) is thrown again here.
-template <typename Work>
-void runParts(int parts, Work work)
-{
-    std::mutex lock;
-    std::exception_ptr failure;
-    const auto run = [&](int part) {
-        try {
-            work(part);
-        } catch (...) {
-            const std::lock_guard<std::mutex> held(lock);
-            if (!failure)
-                failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    int started = 1;
-    try {
-        threads.reserve(static_cast<std::size_t>(std::max(parts - 1, 0)));
-        for (; started < parts; ++started)
-            threads.emplace_back(run, started);
-    } catch (const std::exception &) {
-        // No more threads to be had (or no room to keep them): this thread takes the other parts.
-    }
-    run(0);
-    for (int part = started; part < parts; ++part)
-        run(part);
-    for (std::thread &thread : threads)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
 
 std::unique_ptr<PedigreeNode> parentNode(const Kennel &kennel, int linked, const std::string &name,
                                          const std::string &registration, int generationsLeft,
